@@ -1,0 +1,30 @@
+# Every third-party library comes from the distribution; each is wrapped in an
+# imported target so the folders link names, not flags.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(GTest REQUIRED)
+pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+find_package(pugixml REQUIRED)
+
+# Debian ships MuPDF as static archives whose .pc file lists neither freetype
+# nor harfbuzz, so the link line is completed by hand. A shared libmupdf, where
+# one is installed, is preferred.
+find_library(MUPDF_SHARED NAMES libmupdf.so)
+add_library(MuPDF INTERFACE)
+if(MUPDF_SHARED)
+  target_link_libraries(MuPDF INTERFACE ${MUPDF_SHARED})
+else()
+  target_link_libraries(MuPDF INTERFACE
+    -lmupdf -lmupdf-third -lmujs -lgumbo -lopenjp2 -ljbig2dec
+    JPEG::JPEG ZLIB::ZLIB -lfreetype -lharfbuzz -lpng16 -lbrotlidec -lbrotlicommon -lm)
+endif()
+add_library(mupdf::mupdf ALIAS MuPDF)
+
+if(READER_BUILD_GUI)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport WebEngineWidgets WebChannel Test)
+  set(CMAKE_AUTOMOC ON)
+endif()
