@@ -49,6 +49,7 @@ function(reader_add_tests target folder)
   gtest_discover_tests(${target}
     TEST_PREFIX "${folder}/"
     DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
 endfunction()
 
