@@ -20,7 +20,7 @@ if(MUPDF_SHARED)
 else()
   target_link_libraries(MuPDF INTERFACE
     -lmupdf -lmupdf-third -lmujs -lgumbo -lopenjp2 -ljbig2dec
-    JPEG::JPEG ZLIB::ZLIB -lfreetype -lharfbuzz -lpng16 -lbrotlidec -lbrotlicommon -lm)
+    -lfreetype -lharfbuzz -lpng16 -lbrotlidec -lbrotlicommon -ljpeg -lz -lm)
 endif()
 add_library(mupdf::mupdf ALIAS MuPDF)
 
