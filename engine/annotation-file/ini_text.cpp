@@ -1,0 +1,230 @@
+#include "engine/annotation-file/ini_text.h"
+
+#include <optional>
+
+namespace annotation_file {
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view strip(std::string_view s) {
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Only ASCII letters fold, whatever the process locale: kinds and keys are
+// ASCII and UTF-8 bytes must pass untouched.
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string canonicalKind(std::string_view name) {
+    std::string lower = lowered(name);
+    for (const char* kind : kRecordKinds)
+        if (lowered(kind) == lower)
+            return kind;
+    return lower;
+}
+
+// The text inside double quotes, up to the first unescaped quote (or the end
+// of the line, as before when the closing quote is missing).
+std::string decodeQuoted(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '"')
+            break;
+        if (c == '\\' && i + 1 < s.size()) {
+            char next = s[i + 1];
+            if (next == '\\' || next == '"') {
+                out += next;
+                ++i;
+                continue;
+            }
+            if (next == 'n' || next == 'r') {
+                out += next == 'n' ? '\n' : '\r';
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+struct KeyLine {
+    std::string key;
+    std::string value;
+};
+
+// A stripped, non-comment line that is not a section: its key and value, or
+// nothing when it fits no rule (no "=", or "=" first).
+std::optional<KeyLine> decodeKeyLine(std::string_view line) {
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0)
+        return std::nullopt;
+    KeyLine out;
+    out.key = lowered(strip(line.substr(0, eq)));
+    std::string_view rest = line.substr(eq + 1);
+    while (!rest.empty() && isSpace(rest.front()))
+        rest.remove_prefix(1);
+
+    if (rest.size() > 1 && rest[0] == '"' && rest[1] != '"') {
+        // Quoted values keep their edge white space: that is what quoting
+        // them is for.
+        out.value = decodeQuoted(rest.substr(1));
+        return out;
+    }
+    std::string_view value;
+    if (rest.size() > 1 && rest[0] == '\'' && rest[1] != '\'') {
+        value = rest.substr(1);
+        value = value.substr(0, value.find('\''));
+    } else if (!rest.empty() && rest[0] != ';' && rest[0] != '#') {
+        // An unquoted value ends at an inline comment.
+        value = rest.substr(0, rest.find_first_of(";#"));
+    } else {
+        // Nothing, or a value that starts like a comment ("#FF6565"): the
+        // whole rest.
+        value = rest;
+    }
+    value = strip(value);
+    if (value == "\"\"" || value == "''")
+        value = {};
+    out.value = std::string(value);
+    return out;
+}
+
+// Records as they are built while reading: every default but the id, which
+// is only drawn when the file gives none (so loading a big file does not run
+// the process's id clock ahead).
+struct OpenRecord {
+    std::string kind = kNoKind;
+    INISectionModel::Dictionary values;
+};
+
+void closeRecord(OpenRecord& open, PageList& out) {
+    if (open.kind == kNoKind)
+        return;
+    INISectionModel::Dictionary dic;
+    dic["type"] = open.kind;
+    auto id = open.values.find("id");
+    dic["id"] = id != open.values.end() ? id->second : std::string();
+    RecordPtr record = INISectionModel::initContentWithDic(dic);
+    for (auto& [key, value] : open.values)
+        record->dictionary()[key] = std::move(value);
+    if (id == open.values.end())
+        record->setValue("id", newRecordId());
+    out.push_back(std::move(record));
+}
+
+}  // namespace
+
+PageList parseAnnotationText(std::string_view bytes, const std::string& path, const MessageSink& messages) {
+    PageList records;
+    OpenRecord open;
+    std::string line;
+    bool joining = false;
+    int lineNumber = 0;
+
+    auto handle = [&](std::string_view text) {
+        text = strip(text);
+        if (text.empty() || text[0] == '#' || text[0] == ';')
+            return;
+        if (text.front() == '[' && text.back() == ']') {
+            std::string_view name = text.substr(1);
+            name = name.substr(0, name.find(']'));
+            closeRecord(open, records);
+            open = OpenRecord{};
+            open.kind = canonicalKind(strip(name));
+            return;
+        }
+        if (auto kv = decodeKeyLine(text)) {
+            open.values[kv->key] = std::move(kv->value);
+            return;
+        }
+        if (messages) {
+            messages("iniparser: syntax error in " + path + " (" + std::to_string(lineNumber) + "):\n");
+            messages("-> " + std::string(text) + "\n");
+        }
+    };
+
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', pos);
+        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        std::string_view physical = bytes.substr(pos, end - pos);
+        pos = end;
+        ++lineNumber;
+        if (!joining && physical == "\n")
+            continue;
+        line.append(physical);
+        while (!line.empty() && isSpace(line.back()))
+            line.pop_back();
+        if (!line.empty() && line.back() == '\\') {
+            // A trailing backslash joins the next physical line in its place.
+            line.pop_back();
+            joining = true;
+            continue;
+        }
+        joining = false;
+        handle(line);
+        line.clear();
+    }
+    // A file that ends inside a joined line: what was read is still a line.
+    if (joining)
+        handle(line);
+    closeRecord(open, records);
+    return records;
+}
+
+std::string encodeValue(std::string_view value) {
+    bool plain = value.find('\n') == std::string_view::npos;
+    if (plain) {
+        std::string line = "k = ";
+        line.append(value);
+        std::string_view text = strip(line);
+        // A line ending in a backslash would swallow the next key line.
+        if (!text.empty() && text.back() == '\\')
+            plain = false;
+        else {
+            auto back = decodeKeyLine(text);
+            plain = back && back->key == "k" && back->value == value;
+        }
+    }
+    if (plain)
+        return std::string(value);
+    std::string out = "\"";
+    for (char c : value) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string formatRecord(const INISectionModel& record) {
+    std::string out = "[" + record.sectionName() + "]\n";
+    for (const char* key : kRecordKeys) {
+        out += key;
+        out += " = ";
+        out += encodeValue(record.value(key));
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace annotation_file
