@@ -1,4 +1,5 @@
 #include "engine/annotation-file/geometry.h"
+#include "engine/annotation-file/text_scan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,13 +8,9 @@
 namespace annotation_file {
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 std::string_view skipSpaceAndPlus(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
+    while (i < text.size() && isTextSpace(text[i]))
         ++i;
     text.remove_prefix(i);
     // from_chars takes '-' but not '+'; the old readers took both.

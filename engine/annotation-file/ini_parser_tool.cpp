@@ -2,6 +2,7 @@
 
 #include "engine/annotation-file/atomic_file.h"
 #include "engine/annotation-file/ini_text.h"
+#include "engine/annotation-file/text_scan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,18 +23,6 @@ void printMessage(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view strip(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The items of a list text, each split at single spaces (two spaces make an
 // empty part, which reads 0).
 template <typename Item, typename Make>
@@ -47,7 +36,7 @@ std::vector<Item> parseList(std::string_view text, std::size_t parts, Make make)
     std::string_view rest = clean;
     for (;;) {
         const std::size_t bar = rest.find('|');
-        std::string_view item = strip(rest.substr(0, bar));
+        std::string_view item = stripSpace(rest.substr(0, bar));
         std::vector<std::string_view> fields;
         for (;;) {
             const std::size_t space = item.find(' ');
@@ -61,6 +50,22 @@ std::vector<Item> parseList(std::string_view text, std::size_t parts, Make make)
         if (bar == std::string_view::npos)
             break;
         rest.remove_prefix(bar + 1);
+    }
+    return out;
+}
+
+// Items joined by " | ", a negative x or y written as 0.
+template <typename Item, typename Format>
+std::string joinClamped(const std::vector<Item>& items, Format format) {
+    std::string out;
+    for (Item item : items) {
+        if (item.x < 0)
+            item.x = 0;
+        if (item.y < 0)
+            item.y = 0;
+        if (!out.empty())
+            out += " | ";
+        out += format(item);
     }
     return out;
 }
@@ -97,6 +102,15 @@ ManagerPtr pathlessManager(const std::string& number, const std::string& documen
     auto manager = std::make_shared<INIParserManager>();
     manager->setDocumentKind(documentKind);
     return manager;
+}
+
+// The document's code, or "" after telling `back` that there is no answer
+// (a file that is not an online document's asks nothing).
+std::string targetOrNoAnswer(const INIParserManager& manager, const PostilListBlock& back) {
+    std::string target = INIParserTool::syncTarget(manager);
+    if (target.empty() && back)
+        back(nullptr);
+    return target;
 }
 
 }  // namespace
@@ -239,52 +253,22 @@ std::vector<Point> INIParserTool::pointsWithString(std::string_view text) {
 }
 
 std::string INIParserTool::stringWithRects(const std::vector<Rect>& rects) {
-    std::string out;
-    for (Rect r : rects) {
-        if (r.x < 0)
-            r.x = 0;
-        if (r.y < 0)
-            r.y = 0;
-        if (!out.empty())
-            out += " | ";
-        out += formatRect(r);
-    }
-    return out;
+    return joinClamped(rects, [](const Rect& r) { return formatRect(r); });
 }
 
 std::string INIParserTool::stringWithPoints(const std::vector<Point>& points) {
-    std::string out;
-    for (Point p : points) {
-        if (p.x < 0)
-            p.x = 0;
-        if (p.y < 0)
-            p.y = 0;
-        if (!out.empty())
-            out += " | ";
-        out += formatPoint(p);
-    }
-    return out;
+    return joinClamped(points, [](const Point& p) { return formatPoint(p); });
 }
 
 void INIParserTool::klv_sectionsFromPage(int page, const INIParserManager& manager, const PostilListBlock& back) {
-    const std::string target = syncTarget(manager);
-    if (target.empty()) {
-        if (back)
-            back(nullptr);
-        return;
-    }
-    if (reporter())
+    const std::string target = targetOrNoAnswer(manager, back);
+    if (!target.empty() && reporter())
         reporter()->askAnnotations(target);
 }
 
 void INIParserTool::sectionsFromPage(int page, const INIParserManager& manager, const PostilListBlock& back) {
-    const std::string target = syncTarget(manager);
-    if (target.empty()) {
-        if (back)
-            back(nullptr);
-        return;
-    }
-    if (reporter())
+    const std::string target = targetOrNoAnswer(manager, back);
+    if (!target.empty() && reporter())
         reporter()->askPageAnnotations(target, page, back);
 }
 
@@ -303,7 +287,7 @@ bool INIParserTool::meetsWriteCondition(const INISectionModel& record) {
 }
 
 bool INIParserTool::isPureInt(std::string_view text) {
-    text = strip(text);
+    text = stripSpace(text);
     if (!text.empty() && (text[0] == '+' || text[0] == '-'))
         text.remove_prefix(1);
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -1,21 +1,10 @@
 #include "engine/annotation-file/ini_text.h"
+#include "engine/annotation-file/text_scan.h"
 
 #include <optional>
 
 namespace annotation_file {
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view strip(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // Only ASCII letters fold, whatever the process locale: kinds and keys are
 // ASCII and UTF-8 bytes must pass untouched.
@@ -73,9 +62,9 @@ std::optional<KeyLine> decodeKeyLine(std::string_view line) {
     if (eq == std::string_view::npos || eq == 0)
         return std::nullopt;
     KeyLine out;
-    out.key = lowered(strip(line.substr(0, eq)));
+    out.key = lowered(stripSpace(line.substr(0, eq)));
     std::string_view rest = line.substr(eq + 1);
-    while (!rest.empty() && isSpace(rest.front()))
+    while (!rest.empty() && isTextSpace(rest.front()))
         rest.remove_prefix(1);
 
     if (rest.size() > 1 && rest[0] == '"' && rest[1] != '"') {
@@ -96,7 +85,7 @@ std::optional<KeyLine> decodeKeyLine(std::string_view line) {
         // whole rest.
         value = rest;
     }
-    value = strip(value);
+    value = stripSpace(value);
     if (value == "\"\"" || value == "''")
         value = {};
     out.value = std::string(value);
@@ -136,7 +125,7 @@ PageList parseAnnotationText(std::string_view bytes, const std::string& path, co
     int lineNumber = 0;
 
     auto handle = [&](std::string_view text) {
-        text = strip(text);
+        text = stripSpace(text);
         if (text.empty() || text[0] == '#' || text[0] == ';')
             return;
         if (text.front() == '[' && text.back() == ']') {
@@ -144,7 +133,7 @@ PageList parseAnnotationText(std::string_view bytes, const std::string& path, co
             name = name.substr(0, name.find(']'));
             closeRecord(open, records);
             open = OpenRecord{};
-            open.kind = canonicalKind(strip(name));
+            open.kind = canonicalKind(stripSpace(name));
             return;
         }
         if (auto kv = decodeKeyLine(text)) {
@@ -167,7 +156,7 @@ PageList parseAnnotationText(std::string_view bytes, const std::string& path, co
         if (!joining && physical == "\n")
             continue;
         line.append(physical);
-        while (!line.empty() && isSpace(line.back()))
+        while (!line.empty() && isTextSpace(line.back()))
             line.pop_back();
         if (!line.empty() && line.back() == '\\') {
             // A trailing backslash joins the next physical line in its place.
@@ -191,7 +180,7 @@ std::string encodeValue(std::string_view value) {
     if (plain) {
         std::string line = "k = ";
         line.append(value);
-        std::string_view text = strip(line);
+        std::string_view text = stripSpace(line);
         // A line ending in a backslash would swallow the next key line.
         if (!text.empty() && text.back() == '\\')
             plain = false;
