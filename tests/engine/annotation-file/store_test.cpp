@@ -239,7 +239,11 @@ TEST_F(Store, AnnotationQuestionCallsBackOnlyForLocalFiles) {
 }
 
 TEST_F(Store, DocumentNumbersCannotLeaveTheCacheRoot) {
-    for (const std::string& bad : std::vector<std::string>{"../x", "..", ".", "", "a/b", std::string("a\0b", 3)}) {
+    // The escape target is named after this test's own folder: /tmp is
+    // shared, and a plain "../x" may well exist there already.
+    const std::string escape = root.path().filename().string() + "-escape";
+    for (const std::string& bad :
+         std::vector<std::string>{"../" + escape, "..", ".", "", "a/b", std::string("a\0b", 3)}) {
         ::testing::internal::CaptureStderr();
         ManagerPtr m = load(bad);
         EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
@@ -252,7 +256,7 @@ TEST_F(Store, DocumentNumbersCannotLeaveTheCacheRoot) {
     }
     EXPECT_TRUE(reporter->calls.empty());
     EXPECT_TRUE(fs::is_empty(root.path()));
-    EXPECT_FALSE(fs::exists(root.path().parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(root.path().parent_path() / escape));
 }
 
 TEST_F(Store, TwoDocumentsKeepTheirOwnRecords) {
