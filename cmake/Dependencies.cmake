@@ -27,4 +27,8 @@ add_library(mupdf::mupdf ALIAS MuPDF)
 if(READER_BUILD_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport WebEngineWidgets WebChannel Test)
   set(CMAKE_AUTOMOC ON)
+elseif(READER_FUZZ)
+  # The fuzz build has no GUI, but the widget helpers it fuzzes (colour texts,
+  # records filled from JSON) are Qt Core/Gui code.
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui)
 endif()
