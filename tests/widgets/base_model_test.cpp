@@ -1,5 +1,7 @@
 #include "widgets/base_model.h"
 
+#include "tests/widgets/sample_record.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -8,25 +10,7 @@ using namespace widgets;
 
 namespace {
 
-class Record : public BaseModel {
-public:
-    void setTitle(const QString& t) { title = t; }
-    void setPageCount(quint64 n) { pageCount = n; }
-    void setP_code(const QString& c) { p_code = c; }
-    QString title = "unset";
-    quint64 pageCount = 99;
-    QString p_code = "unset";
-
-protected:
-    const PropertyTable& properties() const override {
-        static const PropertyTable table = PropertyTable::of<Record>({
-            {"title", &Record::setTitle},
-            {"pageCount", &Record::setPageCount},
-            {"p_code", &Record::setP_code},
-        });
-        return table;
-    }
-};
+using Record = SampleRecord;
 
 // Renames the service's "name" to the property title.
 class RenamedRecord : public Record {
