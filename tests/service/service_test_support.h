@@ -1,0 +1,38 @@
+#pragma once
+// What the service tests share: a private XDG home with the user defaults
+// pointed into it, and waiting on the main thread for a block to run.
+
+#include "platform/service_address.h"
+#include "platform/user_defaults.h"
+#include "tests/support/test_support.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace service_test {
+
+class IsolatedHome {
+public:
+    IsolatedHome() {
+        platform::UserDefaults::standard().setPath(home_.dir().file("config") + "/defaults.plist");
+        platform::clearServiceAddresses();
+    }
+    ~IsolatedHome() {
+        platform::clearServiceAddresses();
+        platform::UserDefaults::standard().reload();
+    }
+    const test_support::TempDir& dir() const { return home_.dir(); }
+
+private:
+    test_support::ScopedXdgHome home_;
+};
+
+inline void pumpEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+inline bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    return test_support::waitUntil(done, pumpEvents, std::chrono::milliseconds(ms));
+}
+
+}  // namespace service_test
