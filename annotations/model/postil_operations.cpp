@@ -1,0 +1,395 @@
+#include "annotations/model/postil_operations.h"
+
+#include "annotations/model/postil_type_model.h"
+#include "engine/annotation-file/ini_parser_tool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace annotations {
+
+using annotation_file::formatRect;
+using annotation_file::INIParserTool;
+using annotation_file::INISectionModel;
+
+namespace {
+
+// Negative x and y become 0; a size stays as it is (a rectangle that starts
+// left of the page is moved onto it, not cut).
+template <typename Geometry>
+Geometry clampedOrigin(Geometry g) {
+    if (g.x < 0)
+        g.x = 0;
+    if (g.y < 0)
+        g.y = 0;
+    return g;
+}
+
+// A thin line still needs an area to be hit and to be written: a side below
+// 20 grows by 20 around it, without going left of or above the page.
+void growThinSide(double& origin, double& size) {
+    size += 20;
+    origin = origin < 10 ? 0 : origin - 10;
+}
+
+Rect firstRect(const std::string& text) {
+    auto rects = INIParserTool::rectsWithString(text);
+    return rects.empty() ? Rect{} : rects.front();
+}
+
+bool isDrawnKind(const std::string& kind) {
+    return kind == "penpostil" || kind == "rectpostil" || kind == "circlepostil" || kind == "straightLinePostil" ||
+           kind == "arrowLinePostil";
+}
+
+}  // namespace
+
+std::shared_ptr<PostilOperations> PostilOperations::create(ManagerPtr manager, long long pageCount) {
+    std::shared_ptr<PostilOperations> operations(new PostilOperations());
+    operations->manager_ = manager ? std::move(manager) : std::make_shared<annotation_file::INIParserManager>();
+    operations->underlines_ = INIParserTool::getPageArrayWithNumber(pageCount, *operations->manager_);
+    return operations;
+}
+
+PageList* PostilOperations::pageList(int page) {
+    if (page < 0 || static_cast<std::size_t>(page) >= underlines_.size())
+        return nullptr;
+    return &underlines_[static_cast<std::size_t>(page)];
+}
+
+RecordPtr PostilOperations::newRecord(const char* kind, const PostilPageView& pageView) const {
+    RecordPtr record = INISectionModel::initContentWithDic();
+    record->setSectionName(kind);
+    record->setValue("page", std::to_string(pageView.number()));
+    return record;
+}
+
+void PostilOperations::store(const RecordPtr& record, PostilPageView& pageView) {
+    INIParserTool::addSection(record, *manager_, true);
+    PageList* list = pageList(pageView.number());
+    if (!list)
+        return;
+    list->push_back(record);
+    pageView.updateTextSelectViewWithRects(*list);
+}
+
+void PostilOperations::remove(const RecordPtr& record, int page) {
+    INIParserTool::delectSection(record, *manager_);
+    if (PageList* list = pageList(page)) {
+        auto it = std::find(list->begin(), list->end(), record);
+        if (it != list->end())
+            list->erase(it);
+    }
+}
+
+// "rect" is the selection's line rectangles moved onto the page (sizes
+// kept), "maxrect" the box around them; with no rectangle "rect" keeps its
+// default and "maxrect" is the zero rectangle.
+static void applySelection(INISectionModel& record, const std::vector<Rect>& rects) {
+    if (rects.empty()) {
+        record.setValue("maxrect", formatRect(Rect{}));
+        return;
+    }
+    record.setValue("rect", INIParserTool::stringWithRects(rects));
+    Rect box;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const Rect r = clampedOrigin(rects[i]);
+        if (i == 0) {
+            box = {r.x, r.y, r.x + r.width, r.y + r.height};  // left, top, right, bottom
+            continue;
+        }
+        box.x = std::min(box.x, r.x);
+        box.y = std::min(box.y, r.y);
+        box.width = std::max(box.width, r.x + r.width);
+        box.height = std::max(box.height, r.y + r.height);
+    }
+    record.setValue("maxrect", formatRect({box.x, box.y, box.width - box.x, box.height - box.y}));
+}
+
+void PostilOperations::markup(const char* kind, StyleField color, StyleField opacity, const std::vector<Rect>& rects,
+                              PostilPageView& pageView) {
+    // The style is read when the record is made; later palette changes do
+    // not touch it.
+    const PostilTypeModel& tool = PostilTypeModel::shareInstance();
+    RecordPtr record = newRecord(kind, pageView);
+    record->setValue("color", (tool.*color)());
+    record->setValue("opacity", (tool.*opacity)());
+    applySelection(*record, rects);
+    store(record, pageView);
+}
+
+void PostilOperations::hightLightSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView) {
+    markup("highlight", &PostilTypeModel::highlightColorStr, &PostilTypeModel::highlightOpacityStr, rects, pageView);
+}
+
+void PostilOperations::underlineSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView) {
+    markup("underline", &PostilTypeModel::underlineColorStr, &PostilTypeModel::underlineOpacityStr, rects, pageView);
+}
+
+void PostilOperations::deletelineSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView) {
+    markup("strikeout", &PostilTypeModel::deletelineColorStr, &PostilTypeModel::deletelineOpacityStr, rects, pageView);
+}
+
+void PostilOperations::wavylineSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView) {
+    markup("squiggly", &PostilTypeModel::wavylineColorStr, &PostilTypeModel::wavylineOpacityStr, rects, pageView);
+}
+
+RecordPtr PostilOperations::addNoteWithRects(const std::vector<Rect>& rects, const std::string& postiltext,
+                                             PostilPageView& pageView) {
+    RecordPtr note = newRecord("notepostil", pageView);
+    // Notes always take these, whatever the palette holds for the note tool.
+    note->setValue("color", "#98F5FF");
+    note->setValue("opacity", "0.5");
+    note->setValue("postiltext", postiltext);
+    applySelection(*note, rects);
+    INIParserTool::addSection(note, *manager_, true);
+    if (PageList* list = pageList(pageView.number()))
+        list->push_back(note);
+    return note;
+}
+
+void PostilOperations::notePostilSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView) {
+    RecordPtr note = addNoteWithRects(rects, "", pageView);
+    if (PageList* list = pageList(pageView.number()))
+        pageView.updateTextSelectViewWithRects(*list);
+    openNoteEditor(note, pageView);
+}
+
+void PostilOperations::postilClickModel(const RecordPtr& record, PostilPageView& pageView) {
+    PageList* list = pageList(pageView.number());
+    if (list && std::find(list->begin(), list->end(), record) != list->end())
+        openNoteEditor(record, pageView);
+}
+
+void PostilOperations::openNoteEditor(const RecordPtr& note, PostilPageView& pageView) {
+    if (!showNoteView)
+        return;
+    // The editor may outlive the document: its reports hold the operations
+    // weakly and find the page view again when they arrive.
+    std::weak_ptr<PostilOperations> weak = weak_from_this();
+    const int page = pageView.number();
+    ColorBlock colorBlock = [weak, note, page](const std::string& color) {
+        if (auto self = weak.lock())
+            self->noteColorChosen(note, page, color);
+    };
+    DoneBlock doneBlock = [weak, note, page](const std::string& text, const std::string& color) {
+        if (auto self = weak.lock())
+            self->noteDone(note, page, text, color);
+    };
+    showNoteView(note->value("postiltext"), pageView, std::move(colorBlock), std::move(doneBlock));
+}
+
+void PostilOperations::noteColorChosen(const RecordPtr& note, int page, const std::string& color) {
+    if (color.empty())
+        return;
+    note->setValue("color", color);
+    PageList* list = pageList(page);
+    PostilPageView* view = pageViewForNumber ? pageViewForNumber(page) : nullptr;
+    if (list && view)
+        view->updateTextSelectViewWithRects(*list);
+}
+
+void PostilOperations::noteDone(const RecordPtr& note, int page, const std::string& text, const std::string& color) {
+    if (text == note->value("postiltext") && color == note->value("color"))
+        return;
+    // The service must hear of the old id's removal before the note is
+    // stored under a new one.
+    remove(note, page);
+    note->setValue("id", annotation_file::newRecordId());
+    note->setValue("postiltext", text);
+    note->setValue("color", color);
+    INIParserTool::addSection(note, *manager_, true);
+    PageList* list = pageList(page);
+    if (!list)
+        return;
+    list->push_back(note);
+    if (PostilPageView* view = pageViewForNumber ? pageViewForNumber(page) : nullptr)
+        view->updateTextSelectViewWithRects(*list);
+}
+
+bool PostilOperations::postilClickPoint(const Point& point, PostilPageView& pageView) {
+    PageList* list = pageList(pageView.number());
+    if (!list)
+        return false;
+    for (std::size_t i = list->size(); i-- > 0;) {
+        const RecordPtr record = (*list)[i];
+        const std::string& kind = record->sectionName();
+        if (kind == "notepostil") {
+            for (const Rect& r : INIParserTool::rectsWithString(record->value("rect"))) {
+                if (annotation_file::contains(annotation_file::integral(r), point)) {
+                    auto& tool = PostilTypeModel::shareInstance();
+                    tool.setPostilType(tool.postilType() | PostilTypeNote | PostilTypeNoteDragged);
+                    openNoteEditor(record, pageView);
+                    return true;
+                }
+            }
+        } else if (isDrawnKind(kind) && annotation_file::contains(firstRect(record->value("maxrect")), point)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PostilOperations::deletePostilSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView) {
+    PageList* list = pageList(pageView.number());
+    if (!list)
+        return;
+    for (const Rect& selection : rects) {
+        const Rect s = clampedOrigin(annotation_file::integral(selection));
+        for (std::size_t i = list->size(); i-- > 0;) {
+            const RecordPtr record = (*list)[i];
+            const std::string& kind = record->sectionName();
+            // Pen strokes have no "rect" of their own.
+            if (kind == "penpostil" || !annotation_file::isRecordKind(kind))
+                continue;
+            for (const Rect& r : INIParserTool::rectsWithString(record->value("rect"))) {
+                auto overlap = annotation_file::intersection(annotation_file::integral(r), s);
+                if (overlap && annotation_file::hasArea(*overlap)) {
+                    remove(record, pageView.number());
+                    break;
+                }
+            }
+        }
+    }
+    pageView.setupTextSelectViewWithRects(*list);
+}
+
+void PostilOperations::deletePostilSelectPoint(const Point& point, PostilPageView& pageView) {
+    PageList* list = pageList(pageView.number());
+    if (!list)
+        return;
+    for (std::size_t i = list->size(); i-- > 0;) {
+        const RecordPtr record = (*list)[i];
+        if (annotation_file::contains(firstRect(record->value("maxrect")), point)) {
+            remove(record, pageView.number());
+            break;
+        }
+    }
+    pageView.setupTextSelectViewWithRects(*list);
+}
+
+void PostilOperations::shape(const char* kind, const Rect& rect, PostilPageView& pageView) {
+    auto& tool = PostilTypeModel::shareInstance();
+    RecordPtr record = newRecord(kind, pageView);
+    record->setValue("color", tool.shapeLineColorStr());
+    record->setValue("opacity", tool.shapeLineOpacityStr());
+    record->setValue("width", tool.shapeLineWidthStr());
+    record->setValue("rect", formatRect(rect));
+    record->setValue("maxrect", formatRect(rect));
+    store(record, pageView);
+}
+
+void PostilOperations::rectangularPostilDrawingRect(const Rect& rect, PostilPageView& pageView) {
+    shape("rectpostil", rect, pageView);
+}
+
+void PostilOperations::circlepostilDrawingRect(const Rect& rect, PostilPageView& pageView) {
+    shape("circlepostil", rect, pageView);
+}
+
+void PostilOperations::line(const char* kind, const std::vector<Point>& points, PostilPageView& pageView) {
+    auto& tool = PostilTypeModel::shareInstance();
+    RecordPtr record = newRecord(kind, pageView);
+    record->setValue("color", tool.shapeLineColorStr());
+    record->setValue("opacity", tool.shapeLineOpacityStr());
+    record->setValue("width", tool.shapeLineWidthStr());
+    if (!points.empty())
+        record->setValue("points", INIParserTool::stringWithPoints(points));
+    // The box spans the first and the last point; a single point spans to
+    // the page's origin.
+    const Point a = points.empty() ? Point{} : clampedOrigin(points.front());
+    const Point b = points.size() < 2 ? Point{} : clampedOrigin(points.back());
+    Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(a.x - b.x), std::fabs(a.y - b.y)};
+    if (box.width < 20)
+        growThinSide(box.x, box.width);
+    if (box.height < 20)
+        growThinSide(box.y, box.height);
+    record->setValue("rect", formatRect(box));
+    record->setValue("maxrect", formatRect(box));
+    store(record, pageView);
+}
+
+void PostilOperations::straightLinePostilDrawingPoints(const std::vector<Point>& points, PostilPageView& pageView) {
+    line("straightLinePostil", points, pageView);
+}
+
+void PostilOperations::arrowLinePostilDrawingPoints(const std::vector<Point>& points, PostilPageView& pageView) {
+    line("arrowLinePostil", points, pageView);
+}
+
+void PostilOperations::strokePostilDrawingPoints(const std::vector<Point>& points, PostilPageView& pageView) {
+    auto& tool = PostilTypeModel::shareInstance();
+    RecordPtr record = newRecord("penpostil", pageView);
+    record->setValue("color", tool.strokesColorStr());
+    record->setValue("width", tool.strokesWidthStr());
+    // Pen strokes are drawn opaque whatever the pen palette's opacity.
+    record->setValue("opacity", "1.0");
+    Rect box;
+    if (!points.empty()) {
+        record->setValue("points", INIParserTool::stringWithPoints(points));
+        double left = 0, top = 0, right = 0, bottom = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Point p = clampedOrigin(points[i]);
+            if (i == 0) {
+                left = right = p.x;
+                top = bottom = p.y;
+                continue;
+            }
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        box = {left, top, right - left, bottom - top};
+        // A straight vertical or horizontal stroke has a side of 0: without
+        // an area it would never be written and be gone on reopening.
+        if (box.width == 0)
+            growThinSide(box.x, box.width);
+        if (box.height == 0)
+            growThinSide(box.y, box.height);
+    }
+    record->setValue("maxrect", formatRect(box));
+    store(record, pageView);
+}
+
+void PostilOperations::pasteSelectModel(const RecordPtr& record, const Rect& rect, PostilPageView& pageView) {
+    if (!record)
+        return;
+    RecordPtr copy = record->mutableCopy();
+    copy->setValue("rect", formatRect(rect));
+    copy->setValue("maxrect", formatRect(rect));
+    copy->setValue("id", annotation_file::newRecordId());
+    INIParserTool::addSection(copy, *manager_, true);
+    if (PageList* list = pageList(pageView.number()))
+        list->push_back(copy);
+    pageView.updateTextSelectViewWithSectionModel(copy);
+}
+
+void PostilOperations::changePostilWithSelectModel(const RecordPtr& record, const Rect& rect,
+                                                   PostilPageView& pageView) {
+    if (!record)
+        return;
+    remove(record, pageView.number());
+    record->setValue("rect", formatRect(rect));
+    record->setValue("maxrect", formatRect(rect));
+    record->setValue("id", annotation_file::newRecordId());
+    store(record, pageView);
+}
+
+void PostilOperations::strokePostilChangeWidth(int width, PostilPageView& pageView) {
+    auto& tool = PostilTypeModel::shareInstance();
+    if (tool.postilType() & PostilTypePen)
+        tool.setStrokesWidthStr(std::to_string(width));
+    else if (tool.postilType() & (PostilTypeRect | PostilTypeCircle))
+        tool.setShapeLineWidthStr(std::to_string(width));
+}
+
+void PostilOperations::strokePostilChangeColor(const std::string& color, PostilPageView& pageView) {
+    auto& tool = PostilTypeModel::shareInstance();
+    if (tool.postilType() & PostilTypePen)
+        tool.setStrokesColorStr(color);
+    else if (tool.postilType() & (PostilTypeRect | PostilTypeCircle))
+        tool.setShapeLineColorStr(color);
+}
+
+}  // namespace annotations
