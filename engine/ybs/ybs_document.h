@@ -5,6 +5,8 @@
 
 #include <mupdf/fitz.h>
 
+#include <cstddef>
+
 extern "C" {
 extern fz_document_handler ybs_document_handler;
 }
@@ -15,5 +17,8 @@ namespace ybs {
 // whose extension is ".ybs" (any case) and for the exact names "xml", "ybs",
 // "application/vnd.nuvex-ybsdocument" and "application/ybs"; else 0.
 int recognize(const char* name) noexcept;
+
+// Longest path the handler works with; longer paths are cut to this.
+inline constexpr size_t kMaxPath = 2047;
 
 }  // namespace ybs
