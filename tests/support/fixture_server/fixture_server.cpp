@@ -602,6 +602,7 @@ void FixtureServer::Engine::handle(Connection* connection, Request request, bool
         std::lock_guard lock(mutex);
         held.append({QPointer<QObject>(connection), response, keepAlive, request.path});
         heldSize = held.size();
+        arrived.notify_all();
         return;
     }
     if (response.delayMs > 0) {
@@ -691,6 +692,12 @@ void FixtureServer::release(const QByteArray& path) {
 int FixtureServer::heldCount() const {
     std::lock_guard lock(engine_->mutex);
     return engine_->heldSize;
+}
+
+bool FixtureServer::waitForHeld(int count, int timeoutMs) const {
+    std::unique_lock lock(engine_->mutex);
+    return engine_->arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                     [&] { return engine_->heldSize >= count; });
 }
 
 void FixtureServer::serveBytes(const QByteArray& path, const QByteArray& bytes, bool ignoreRange, const QByteArray& contentType) {

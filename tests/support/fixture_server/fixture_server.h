@@ -129,6 +129,8 @@ public:
     void release(const QByteArray& path = {});
     // Held requests waiting for release().
     int heldCount() const;
+    // Waits until at least `count` requests are held; false on time-out.
+    bool waitForHeld(int count, int timeoutMs = 5000) const;
 
     // Bytes served at a path with Range support: "bytes=N-" gives 206 and
     // "Content-Range: bytes N-(L-1)/L", N >= L gives 416; with ignoreRange the

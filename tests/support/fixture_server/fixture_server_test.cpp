@@ -168,10 +168,13 @@ TEST_F(FixtureServerTest, HeldAnswersWaitForReleaseWhileTheLogFills) {
     QNetworkReply* reply = manager.get(at(server.httpUrl() + "/slow"));
     bool finished = false;
     QObject::connect(reply, &QNetworkReply::finished, [&] { finished = true; });
-    // The log is readable while the test's own thread is blocked.
-    ASSERT_TRUE(server.waitForRequests(1, 5000) || (QCoreApplication::processEvents(), server.waitForRequests(1, 5000)));
-    for (int i = 0; i < 50 && server.heldCount() == 0; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The request goes out from this thread's event loop; then the server
+    // answers the log and the held count while this thread blocks.
+    for (int i = 0; i < 20 && server.requestCount() == 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        server.waitForRequests(1, 20);
+    }
+    ASSERT_TRUE(server.waitForHeld(1));
     EXPECT_EQ(server.heldCount(), 1);
     EXPECT_FALSE(finished);
     server.release("/slow");
