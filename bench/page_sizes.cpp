@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     fz_context* ctx = pages::mupdfContext();
     double area = 0;
     int rc = 0;
+    fz_var(area);
+    fz_var(rc);
     fz_try(ctx) {
         const int n = fz_count_pages(ctx, ref->doc());
         for (int i = 0; i < n; ++i) {
