@@ -496,41 +496,35 @@ void TQDownloadManager::handle(const QString& taskId) {
         start(taskId);
 }
 
+std::optional<std::pair<quint64, TQSessionModel::StateBlock>> TQDownloadManager::markRunning(const QString& taskId,
+                                                                                             bool running) {
+    std::lock_guard lock(mutex_);
+    auto it = tasks_.find(taskId);
+    if (it == tasks_.end())
+        return std::nullopt;
+    it->second.running = running;
+    const quint64 number = it->second.taskIdentifier;
+    auto model = sessionModels_.find(QString::number(number));
+    return std::make_pair(number, model != sessionModels_.end() ? model->second->stateBlock : nullptr);
+}
+
 void TQDownloadManager::start(const QString& taskId) {
-    quint64 number;
-    TQSessionModel::StateBlock state;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = tasks_.find(taskId);
-        if (it == tasks_.end())
-            return;
-        it->second.running = true;
-        number = it->second.taskIdentifier;
-        auto model = sessionModels_.find(QString::number(number));
-        if (model != sessionModels_.end())
-            state = model->second->stateBlock;
-    }
+    const auto marked = markRunning(taskId, true);
+    if (!marked)
+        return;
+    const auto& [number, state] = *marked;
     // Reported before the request goes, so 0 comes before any progress.
     if (state)
         state(kStarted);
-    QMetaObject::invokeMethod(worker_, [w = worker_, number]() { w->begin(number); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(worker_, [w = worker_, n = number]() { w->begin(n); }, Qt::QueuedConnection);
 }
 
 void TQDownloadManager::pause(const QString& taskId) {
-    quint64 number;
-    TQSessionModel::StateBlock state;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = tasks_.find(taskId);
-        if (it == tasks_.end())
-            return;
-        it->second.running = false;
-        number = it->second.taskIdentifier;
-        auto model = sessionModels_.find(QString::number(number));
-        if (model != sessionModels_.end())
-            state = model->second->stateBlock;
-    }
-    QMetaObject::invokeMethod(worker_, [w = worker_, number]() { w->stopQuietly(number); }, Qt::QueuedConnection);
+    const auto marked = markRunning(taskId, false);
+    if (!marked)
+        return;
+    const auto& [number, state] = *marked;
+    QMetaObject::invokeMethod(worker_, [w = worker_, n = number]() { w->stopQuietly(n); }, Qt::QueuedConnection);
     if (state)
         state(kSuspended);
 }

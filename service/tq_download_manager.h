@@ -104,6 +104,8 @@ private:
     void removeTotalLocked(const QString& taskId);
     qint64 storedTotalLocked(const QString& taskId) const;
     quint64 newTaskNumberLocked() const;
+    // Sets the registered task's running flag; gives its number and state block.
+    std::optional<std::pair<quint64, TQSessionModel::StateBlock>> markRunning(const QString& taskId, bool running);
     // Forgets the download of the task number; gives its record.
     std::shared_ptr<TQSessionModel> unregisterLocked(quint64 number);
 
