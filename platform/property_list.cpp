@@ -157,8 +157,10 @@ std::optional<PlistDict> readPlistDictionary(const std::string& path) {
     return parsePlistDictionary(bytes.data(), bytes.size());
 }
 
-std::string plistXml(const PlistDict& dict) {
-    PlistPtr root(toNode(PlistValue(dict)));
+std::string plistXml(const PlistDict& dict) { return plistValueXml(PlistValue(dict)); }
+
+std::string plistValueXml(const PlistValue& value) {
+    PlistPtr root(toNode(value));
     char* xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(root.get(), &xml, &length);

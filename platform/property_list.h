@@ -60,5 +60,7 @@ std::optional<PlistDict> parsePlistDictionary(const char* bytes, std::size_t siz
 bool writePlistDictionary(const std::string& path, const PlistDict& dict);
 // The XML text of the dictionary.
 std::string plistXml(const PlistDict& dict);
+// The XML text of any value as the top object (arrays are lists of their own).
+std::string plistValueXml(const PlistValue& value);
 
 }  // namespace platform
