@@ -40,8 +40,8 @@ int component255(float f) {
 
 }  // namespace
 
-std::optional<QRgb> parseHexColor(QStringView text) {
-    QString s = text.trimmed().toString().toUpper();
+std::optional<QRgb> parseHexColor(const QString& text) {
+    QString s = text.trimmed().toUpper();
     if (s.size() < 6)
         return std::nullopt;
     if (s.startsWith(QLatin1String("0X")))
@@ -54,7 +54,7 @@ std::optional<QRgb> parseHexColor(QStringView text) {
     return qRgb(readPair(v.mid(0, 2)), readPair(v.mid(2, 2)), readPair(v.mid(4, 2)));
 }
 
-QColor colorWithHexString(QStringView text, double alpha) {
+QColor colorWithHexString(const QString& text, double alpha) {
     const auto rgb = parseHexColor(text);
     if (!rgb)
         return QColor(Qt::transparent);

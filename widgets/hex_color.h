@@ -17,11 +17,11 @@ namespace widgets {
 // "0X" and then a leading "#" are dropped and exactly six characters must
 // remain. Each pair of those is read as far as its hexadecimal digits go
 // ("#G1..." gives a red of 0). The alpha of the result is 255.
-std::optional<QRgb> parseHexColor(QStringView text);
+std::optional<QRgb> parseHexColor(const QString& text);
 
 // The colour of a colour text with the given alpha (0..1); transparent when
 // the text is not one.
-QColor colorWithHexString(QStringView text, double alpha = 1.0);
+QColor colorWithHexString(const QString& text, double alpha = 1.0);
 
 // "#RRGGBB" in upper case: each RGB component times 255, rounded half away
 // from zero and clamped to 0..255, so that what is written always reads back.

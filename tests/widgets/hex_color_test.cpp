@@ -63,7 +63,7 @@ TEST(HexColor, ParsesTheTable) {
 }
 
 TEST(HexColor, DefaultAlphaIsOpaqueAndComponentsAreExact) {
-    const QColor c = colorWithHexString(u"#ff6565");
+    const QColor c = colorWithHexString("#ff6565");
     EXPECT_FLOAT_EQ(c.alphaF(), 1.0f);
     EXPECT_FLOAT_EQ(c.redF(), 1.0f);
     EXPECT_NEAR(c.greenF(), 101.0 / 255.0, 1e-6);
@@ -76,7 +76,7 @@ TEST(HexColor, WritesUpperCaseAndClampsComponentsOutsideTheRange) {
         const char* text;
     };
     const Case cases[] = {
-        {colorWithHexString(u"#98f5ff"), "#98F5FF"},
+        {colorWithHexString("#98f5ff"), "#98F5FF"},
         {QColor::fromRgbF(0.5f, 0.5f, 0.5f), "#808080"},
         {QColor::fromRgbF(0, 0, 0), "#000000"},
         {QColor(Qt::transparent), "#000000"},
