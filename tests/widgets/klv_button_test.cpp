@@ -1,3 +1,4 @@
+#include "widgets/image_helpers.h"
 #include "widgets/image_names.h"
 #include "widgets/klv_button.h"
 
@@ -14,9 +15,7 @@ using namespace widgets;
 namespace {
 
 QImage solid(QColor c, QSize size = QSize(8, 8)) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(c);
-    return image;
+    return imageWithColor(c, size);
 }
 
 // The button painted alone (no window background) at device pixel ratio 2.

@@ -1,3 +1,4 @@
+#include "widgets/image_helpers.h"
 #include "widgets/image_names.h"
 #include "widgets/klv_tool_button.h"
 #include "widgets/simple_views.h"
@@ -16,9 +17,7 @@ using namespace widgets;
 namespace {
 
 QImage solid(QColor c, QSize size = QSize(60, 60)) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(c);
-    return image;
+    return imageWithColor(c, size);
 }
 
 // Whether the rectangle holds text pixels (darker than the background)
