@@ -4,6 +4,7 @@
 #include "engine/pages/page_render.h"
 #include "engine/pages/pixmap_image.h"
 #include "engine/pages/screen_scale.h"
+#include "widgets/image_helpers.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -21,24 +22,6 @@ void onQueueSync(const std::function<void()>& task) {
         queue->sync(task);
     else
         task();
-}
-
-// The image turned a quarter counter-clockwise as seen, drawn into a canvas
-// of the source's own size: after the turn the source's height runs along
-// the canvas's width, so it is drawn squeezed into h × w first, centred.
-QImage turnQuarter(const QImage& source) {
-    const int w = source.width(), h = source.height();
-    QImage canvas(w, h, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(w / 2.0, h / 2.0);
-    painter.rotate(-90);
-    painter.translate(-w / 2.0, -h / 2.0);
-    painter.drawImage(QRectF((w - h) / 2.0, (h - w) / 2.0, h, w), source);
-    painter.end();
-    canvas.setDevicePixelRatio(source.devicePixelRatio());
-    return canvas;
 }
 
 bool wide(double w, double h) {
@@ -86,7 +69,7 @@ QImage MuPrintView::imageBack(fz_document* doc, int number, QSizeF drawInRect) {
     const double rw = drawInRect.width(), rh = drawInRect.height();
     const double iw = image.width(), ih = image.height();
     if ((wide(rw, rh) && tall(iw, ih)) || (tall(rw, rh) && wide(iw, ih)))
-        return turnQuarter(image);
+        return widgets::rotateImage(image, 90);
     return image;
 }
 

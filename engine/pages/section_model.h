@@ -1,15 +1,15 @@
 #pragma once
 // Annotation records as the page layer passes them on: shared, never copied
-// or changed here. The record type belongs to the annotation file store.
+// or changed here.
+
+#include "engine/annotation-file/ini_section_model.h"
 
 #include <memory>
 #include <vector>
 
-class INISectionModel;
-
 namespace pages {
 
-using SectionModel = std::shared_ptr<INISectionModel>;
-using SectionModels = std::vector<SectionModel>;
+using SectionModel = annotation_file::RecordPtr;
+using SectionModels = annotation_file::PageList;
 
 }  // namespace pages

@@ -7,6 +7,7 @@
 #include "engine/pages/screen_scale.h"
 #include "engine/pages/text_select_overlay.h"
 #include "tests/engine/pages/page_test_support.h"
+#include "tests/engine/ybs/ybs_folder.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
@@ -83,6 +84,25 @@ TEST_F(PageView, WholePageAtScaleTwoKeepsTheMarkTopLeftAndDrawsTheHighlight) {
     const QImage shown = view.grab().toImage();
     EXPECT_EQ(rgbAt(shown, 10, 10), 0xFF0000u);
     EXPECT_EQ(rgbAt(shown, 350, 410), 0xFFFF00u);
+}
+
+TEST_F(PageView, YbsPageRendersThroughTheSameLists) {
+    using namespace ybs_fixtures;
+    // A 100 × 100 unit page with a blue 20-unit square at its top left.
+    ShapeBuilder square;
+    square.styles(-1, 1, -1).rect(0, 0, 400, 400);
+    const std::string path = writeSinglePage(
+        dir_.str(), concat({defineShape(1, 1, {Fill::solid({0, 0, 255})}, {}, square), placeObject2(1, 1)}));
+    auto ref = MuDocRef::create(path);
+    ASSERT_TRUE(ref);
+    MuPageView view(QRect(0, 0, 200, 200), ref, 0, nullptr);
+    view.reSizeImageWithSize(QSizeF(200, 200), QRectF(0, 0, 200, 200), 1.0);
+    settle();
+    const QImage& image = view.pageImage();
+    ASSERT_EQ(image.size(), QSize(400, 400));
+    EXPECT_EQ(rgbAt(image, 20, 20), 0x0000FFu);
+    EXPECT_EQ(rgbAt(image, 100, 100), 0xFFFFFFu);
+    EXPECT_EQ(view.pageSize(), QSizeF(100, 100));
 }
 
 TEST_F(PageView, FullRenderMakesATileOnlyAboveZoomOneForAPartOfTheView) {
@@ -184,10 +204,8 @@ TEST_F(PageView, TwoRequestsBeforeTheWordsGiveOneOverlayAndRecordsArriveAfterIt)
     MuPageView view(QRect(0, 0, 612, 792), ref, 0, nullptr);
     view.loadPageWithSize(QSizeF(612, 792));
     view.reSizeImageWithSize(QSizeF(612, 792), QRectF(0, 0, 612, 792), 1.0);
-    auto a = std::shared_ptr<INISectionModel>(reinterpret_cast<INISectionModel*>(new int(1)),
-                                              [](INISectionModel* p) { delete reinterpret_cast<int*>(p); });
-    auto b = std::shared_ptr<INISectionModel>(reinterpret_cast<INISectionModel*>(new int(2)),
-                                              [](INISectionModel* p) { delete reinterpret_cast<int*>(p); });
+    const SectionModel a = annotation_file::INISectionModel::initContentWithDic({{"type", "highlight"}});
+    const SectionModel b = annotation_file::INISectionModel::initContentWithDic({{"type", "underline"}});
     // Queued before the overlay exists; they still reach it.
     view.setupTextSelectViewWithRects({a, b});
     view.updateTextSelectViewWithSectionModel(b);
@@ -365,8 +383,7 @@ TEST_F(PageView, EveryOverlayRequestIsForwardedWithThePageViewPutIn) {
     MuPageViewDelegate& asOverlaySeesIt = view;
     const std::vector<QRectF> rs{QRectF(3, 4, 5, 6), QRectF(7, 8, 9, 10)};
     const std::vector<QPointF> ps{QPointF(11, 12), QPointF(13, 14)};
-    auto record = std::make_shared<int>(0);
-    const SectionModel m(record, reinterpret_cast<INISectionModel*>(record.get()));
+    const SectionModel m = annotation_file::INISectionModel::initContentWithDic({{"type", "notepostil"}});
     const QRectF box(21, 22, 23, 24);
 
     struct Case {
