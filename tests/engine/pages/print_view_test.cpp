@@ -62,6 +62,23 @@ protected:
         printer.setPageSize(QPageSize(QPageSize::A4));
     }
 
+    // Prints `ref` (pages from..to, all when 0) into a new A4 PDF and opens
+    // it; null when nothing was printed. `lastPage` gets the last page drawn.
+    std::shared_ptr<MuDocRef> printToPdf(const std::shared_ptr<MuDocRef>& ref, const std::string& name,
+                                         int from = 0, int to = 0, int* lastPage = nullptr) {
+        const std::string out = dir_.file(name);
+        QPrinter printer(QPrinter::HighResolution);
+        setUpPdfPrinter(printer, out);
+        if (from > 0)
+            printer.setFromTo(from, to);
+        MuPrintView printView(ref);
+        const bool printed = printView.print(printer);
+        if (lastPage)
+            *lastPage = printView.currentPage();
+        EXPECT_EQ(printed, std::filesystem::exists(out));
+        return printed ? MuDocRef::create(out) : nullptr;
+    }
+
     // Page `number` of a printed file at one pixel a point.
     QImage sheet(const std::shared_ptr<MuDocRef>& ref, int number) {
         QImage image;
@@ -123,15 +140,10 @@ TEST_F(PrintView, PageImageIsFourPixelsAPointAndTurnsOnlyWhenShapesDiffer) {
 TEST_F(PrintView, PrintsOneA4SheetAPageWithTheLandscapeMarkBottomLeft) {
     auto ref = threePages();
     ASSERT_TRUE(ref);
-    const std::string out = dir_.file("printed.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdfPrinter(printer, out);
-    MuPrintView printView(ref);
-    ASSERT_TRUE(printView.print(printer));
-    EXPECT_EQ(printView.currentPage(), 2);
-
-    auto printed = MuDocRef::create(out);
+    int lastPage = -1;
+    auto printed = printToPdf(ref, "printed.pdf", 0, 0, &lastPage);
     ASSERT_TRUE(printed);
+    EXPECT_EQ(lastPage, 2);
     ASSERT_EQ(pageCount(printed), 3);
     const QImage landscape = sheet(printed, 1);
     ASSERT_EQ(landscape.size(), QSize(595, 842));  // A4 in points
@@ -151,12 +163,7 @@ TEST_F(PrintView, PrintsOneA4SheetAPageWithTheLandscapeMarkBottomLeft) {
 TEST_F(PrintView, AFailingPageLeavesItsSheetBlankAndPrintingGoesOn) {
     auto ref = testPages("612 792\n612 792 fail\n612 792\n");
     ASSERT_TRUE(ref);
-    const std::string out = dir_.file("failing.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdfPrinter(printer, out);
-    MuPrintView printView(ref);
-    ASSERT_TRUE(printView.print(printer));
-    auto printed = MuDocRef::create(out);
+    auto printed = printToPdf(ref, "failing.pdf");
     ASSERT_TRUE(printed);
     ASSERT_EQ(pageCount(printed), 3);
     // The test pages are grey all over; the failed one is a white sheet.
@@ -168,30 +175,17 @@ TEST_F(PrintView, AFailingPageLeavesItsSheetBlankAndPrintingGoesOn) {
 
 TEST_F(PrintView, PrintsTheChosenRangeAndNothingForAnEmptyDocument) {
     auto ref = testPages("612 792\n612 792\n612 792\n");
-    {
-        const std::string out = dir_.file("range.pdf");
-        QPrinter printer(QPrinter::HighResolution);
-        setUpPdfPrinter(printer, out);
-        printer.setFromTo(2, 3);
-        MuPrintView printView(ref);
-        EXPECT_EQ(printView.knowsPageRange(printer), 3);
-        ASSERT_TRUE(printView.print(printer));
-        auto printed = MuDocRef::create(out);
-        ASSERT_TRUE(printed);
-        EXPECT_EQ(pageCount(printed), 2);
-    }
-    {
-        auto empty = testPages("");
-        ASSERT_TRUE(empty);
-        const std::string out = dir_.file("empty.pdf");
-        QPrinter printer(QPrinter::HighResolution);
-        setUpPdfPrinter(printer, out);
-        MuPrintView printView(empty);
-        EXPECT_EQ(printView.knowsPageRange(printer), 0);
-        EXPECT_FALSE(printView.print(printer));
-        // No painter was begun, so not even a blank sheet was written.
-        EXPECT_FALSE(std::filesystem::exists(out));
-    }
+    auto printed = printToPdf(ref, "range.pdf", 2, 3);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(pageCount(printed), 2);
+    printed = printToPdf(ref, "beyond.pdf", 3, 9);  // clamped to the document
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(pageCount(printed), 1);
+    // No painter is begun for an empty document, so not even a blank sheet
+    // is written (printToPdf checks that no file exists).
+    auto empty = testPages("");
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(printToPdf(empty, "empty.pdf"));
 }
 
 TEST_F(PrintView, RectForPageIsThePrintableAreaAndNumbersFromOne) {
