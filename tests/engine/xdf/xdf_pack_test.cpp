@@ -188,6 +188,22 @@ TEST_F(PackTest, FailedPackKeepsTheOldTarget) {
     EXPECT_EQ(treeOf(tmp.path()), (std::vector<std::string>{"D100", "D100/1", "D100/1/1.ebt", "out.xdf"}));
 }
 
+TEST_F(PackTest, SuccessReplacesTheOldTarget) {
+    makeDocument();
+    writeFile(target, std::string("old archive"));
+    ASSERT_TRUE(xdf::XDFRef::PackXdfArchiveWithDir(doc.string(), target));
+    EXPECT_EQ(partsOf(readFile(target)).size(), 4u);
+}
+
+// The unpacker's directory holds 20480 parts; more would give an archive
+// nobody reads, so the writer refuses before it opens anything.
+TEST_F(PackTest, MorePartsThanAReaderTakesAreRefused) {
+    writeFile(doc / "doc.ybs", std::string("x"));
+    const std::vector<std::string> files(xdf::kMaxParts + 1, (doc / "doc.ybs").string());
+    EXPECT_EQ(xdf::xdf_write_archive(target.c_str(), files), 0);
+    EXPECT_FALSE(fs::exists(target));
+}
+
 TEST_F(PackTest, SymbolicLinksAreNotPacked) {
     makeDocument();
     writeFile(tmp.path() / "outside.txt", std::string("secret"));
