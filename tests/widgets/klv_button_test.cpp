@@ -32,7 +32,8 @@ QImage paintAtRatio2(QWidget* w) {
     if (std::abs(qRed(actual) - qRed(e)) <= 2 && std::abs(qGreen(actual) - qGreen(e)) <= 2 &&
         std::abs(qBlue(actual) - qBlue(e)) <= 2 && std::abs(qAlpha(actual) - qAlpha(e)) <= 2)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << std::hex << actual << ", expected " << e;
+    return ::testing::AssertionFailure() << "got " << QString::number(actual, 16).toStdString() << ", expected "
+                                         << QString::number(e, 16).toStdString();
 }
 
 void pump() {
