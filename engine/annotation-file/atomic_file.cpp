@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,9 @@ FileBytes readWholeFile(const std::string& path) {
         return out;
     }
     out.status = ReadStatus::Ok;
+    // One allocation for the usual case; the loop still copes with a file
+    // that grows while it is read.
+    out.bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -68,6 +72,41 @@ FileBytes readWholeFile(const std::string& path) {
     }
     ::close(fd);
     return out;
+}
+
+MappedFile::MappedFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        status_ = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        status_ = ReadStatus::Unreadable;
+        ::close(fd);
+        return;
+    }
+    status_ = ReadStatus::Ok;
+    if (st.st_size > 0) {
+        void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            map_ = map;
+            length_ = static_cast<std::size_t>(st.st_size);
+            bytes_ = std::string_view(static_cast<const char*>(map), length_);
+        }
+    }
+    ::close(fd);
+    if (!map_ && st.st_size > 0) {
+        FileBytes file = readWholeFile(path);
+        status_ = file.status;
+        fallback_ = std::move(file.bytes);
+        bytes_ = fallback_;
+    }
+}
+
+MappedFile::~MappedFile() {
+    if (map_)
+        ::munmap(map_, length_);
 }
 
 std::optional<std::string> replaceFileAtomically(const std::string& path, std::string_view bytes) {

@@ -21,6 +21,26 @@ struct FileBytes {
 // permission, an I/O error) and must not be replaced.
 FileBytes readWholeFile(const std::string& path);
 
+// The same for reading in place: the file mapped into memory (large
+// annotation files load without a copy). `bytes` stays valid while the object
+// lives.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ReadStatus status() const { return status_; }
+    std::string_view bytes() const { return bytes_; }
+
+private:
+    ReadStatus status_ = ReadStatus::Missing;
+    std::string_view bytes_;
+    void* map_ = nullptr;
+    std::size_t length_ = 0;
+    std::string fallback_;  // what could not be mapped, read normally
+};
+
 // Writes the bytes to a temporary file in the same folder, syncs it, renames
 // it over `path` and syncs the folder, so that at every moment the path holds
 // either the old or the new text. Gives the failure's description, or

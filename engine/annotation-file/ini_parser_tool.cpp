@@ -161,13 +161,13 @@ ManagerPtr INIParserTool::loadFileWithPath(const std::string& path, const std::s
     auto manager = std::make_shared<INIParserManager>();
     manager->setFilePath(path);
     manager->setDocumentKind(documentKind);
-    FileBytes file = readWholeFile(path);
-    if (file.status != ReadStatus::Ok) {
+    MappedFile file(path);
+    if (file.status() != ReadStatus::Ok) {
         printMessage("iniparser: cannot open " + path + "\n");
-        manager->setFileUnreadable(file.status == ReadStatus::Unreadable);
+        manager->setFileUnreadable(file.status() == ReadStatus::Unreadable);
         return manager;
     }
-    manager->setSections(parseAnnotationText(file.bytes, path, printMessage));
+    manager->setSections(parseAnnotationText(file.bytes(), path, printMessage));
     return manager;
 }
 

@@ -16,12 +16,35 @@ std::string lowered(std::string_view s) {
     return out;
 }
 
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 std::string canonicalKind(std::string_view name) {
-    std::string lower = lowered(name);
     for (const char* kind : kRecordKinds)
-        if (lowered(kind) == lower)
+        if (equalIgnoringCase(kind, name))
             return kind;
-    return lower;
+    return lowered(name);
+}
+
+// Where an unquoted value's inline comment starts (find_first_of would
+// search the two-character set once per byte of the value).
+std::size_t commentStart(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] == ';' || s[i] == '#')
+            return i;
+    return std::string_view::npos;
 }
 
 // The text inside double quotes, up to the first unescaped quote (or the end
@@ -79,7 +102,7 @@ std::optional<KeyLine> decodeKeyLine(std::string_view line) {
         value = value.substr(0, value.find('\''));
     } else if (!rest.empty() && rest[0] != ';' && rest[0] != '#') {
         // An unquoted value ends at an inline comment.
-        value = rest.substr(0, rest.find_first_of(";#"));
+        value = rest.substr(0, commentStart(rest));
     } else {
         // Nothing, or a value that starts like a comment ("#FF6565"): the
         // whole rest.
@@ -92,27 +115,34 @@ std::optional<KeyLine> decodeKeyLine(std::string_view line) {
     return out;
 }
 
-// Records as they are built while reading: every default but the id, which
-// is only drawn when the file gives none (so loading a big file does not run
-// the process's id clock ahead).
+// Every default but the id of a kind's record, made once per kind: copying
+// a ready map is what keeps loading a large file cheap.
+const INISectionModel::Dictionary& defaultsOf(const std::string& kind) {
+    static const auto table = [] {
+        std::map<std::string, INISectionModel::Dictionary> byKind;
+        for (const char* k : kRecordKinds)
+            byKind[k] = INISectionModel::initContentWithDic({{"type", k}, {"id", ""}})->dictionary();
+        byKind[""] = INISectionModel::initContentWithDic({{"type", ""}, {"id", ""}})->dictionary();
+        return byKind;
+    }();
+    auto it = table.find(kind);
+    return it != table.end() ? it->second : table.at("");
+}
+
+// The record a section line opens. Its id is drawn only when the file gives
+// none, so loading a big file does not run the process's id clock ahead.
 struct OpenRecord {
-    std::string kind = kNoKind;
-    INISectionModel::Dictionary values;
+    RecordPtr record;  // null while no section (or a "none" one) is open
+    bool hasId = false;
 };
 
 void closeRecord(OpenRecord& open, PageList& out) {
-    if (open.kind == kNoKind)
+    if (!open.record)
         return;
-    INISectionModel::Dictionary dic;
-    dic["type"] = open.kind;
-    auto id = open.values.find("id");
-    dic["id"] = id != open.values.end() ? id->second : std::string();
-    RecordPtr record = INISectionModel::initContentWithDic(dic);
-    for (auto& [key, value] : open.values)
-        record->dictionary()[key] = std::move(value);
-    if (id == open.values.end())
-        record->setValue("id", newRecordId());
-    out.push_back(std::move(record));
+    if (!open.hasId)
+        open.record->setValue("id", newRecordId());
+    out.push_back(std::move(open.record));
+    open = OpenRecord{};
 }
 
 }  // namespace
@@ -132,12 +162,25 @@ PageList parseAnnotationText(std::string_view bytes, const std::string& path, co
             std::string_view name = text.substr(1);
             name = name.substr(0, name.find(']'));
             closeRecord(open, records);
-            open = OpenRecord{};
-            open.kind = canonicalKind(stripSpace(name));
+            std::string kind = canonicalKind(stripSpace(name));
+            if (kind != kNoKind) {
+                open.record = std::make_shared<INISectionModel>();
+                open.record->setDictionary(defaultsOf(kind));
+                open.record->setSectionName(std::move(kind));
+            }
             return;
         }
         if (auto kv = decodeKeyLine(text)) {
-            open.values[kv->key] = std::move(kv->value);
+            // Keys before the first section, or in a "none" record, go nowhere.
+            if (open.record) {
+                open.hasId = open.hasId || kv->key == "id";
+                auto& values = open.record->dictionary();
+                auto it = values.find(kv->key);
+                if (it != values.end())
+                    it->second = std::move(kv->value);
+                else
+                    values.emplace(std::move(kv->key), std::move(kv->value));
+            }
             return;
         }
         if (messages) {
@@ -155,17 +198,25 @@ PageList parseAnnotationText(std::string_view bytes, const std::string& path, co
         ++lineNumber;
         if (!joining && physical == "\n")
             continue;
-        line.append(physical);
-        while (!line.empty() && isTextSpace(line.back()))
-            line.pop_back();
-        if (!line.empty() && line.back() == '\\') {
+        std::string_view text = physical;
+        if (joining) {
+            line.append(physical);
+            text = line;
+        }
+        while (!text.empty() && isTextSpace(text.back()))
+            text.remove_suffix(1);
+        if (!text.empty() && text.back() == '\\') {
             // A trailing backslash joins the next physical line in its place.
-            line.pop_back();
+            text.remove_suffix(1);
+            if (joining)
+                line.resize(text.size());  // text is a prefix of line
+            else
+                line.assign(text.data(), text.size());
             joining = true;
             continue;
         }
         joining = false;
-        handle(line);
+        handle(text);
         line.clear();
     }
     // A file that ends inside a joined line: what was read is still a line.
