@@ -218,6 +218,12 @@ TEST(Grammar, JoinedLinesLongLinesAndMissingFinalLineFeed) {
     EXPECT_EQ(records[1]->value("page"), "3");
 }
 
+TEST(Grammar, AFileEndingInsideAJoinedLineKeepsWhatWasRead) {
+    PageList records = parse("[highlight]\nrect = 1 2 3 4 | \\\n5 6 7 8 \\\n");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->value("rect"), "1 2 3 4 | 5 6 7 8");
+}
+
 TEST(Grammar, RecordsWithoutIdGetDistinctFreshOnes) {
     PageList records = parse("[highlight]\n[highlight]\nid = 42\n");
     ASSERT_EQ(records.size(), 2u);
