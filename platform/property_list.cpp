@@ -169,7 +169,10 @@ std::string plistValueXml(const PlistValue& value) {
     return text;
 }
 
-bool writePlistDictionary(const std::string& path, const PlistDict& dict) {
+namespace {
+
+// mode: permission bits for the new file, or none for the process's default.
+bool writeDictionary(const std::string& path, const PlistDict& dict, std::optional<unsigned> mode) {
     namespace fs = std::filesystem;
     const std::string text = plistXml(dict);
     if (text.empty())
@@ -185,6 +188,8 @@ bool writePlistDictionary(const std::string& path, const PlistDict& dict) {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
             return false;
+        if (mode)
+            fs::permissions(temp, static_cast<fs::perms>(*mode) & fs::perms::mask, fs::perm_options::replace, ec);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
@@ -199,6 +204,16 @@ bool writePlistDictionary(const std::string& path, const PlistDict& dict) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool writePlistDictionary(const std::string& path, const PlistDict& dict) {
+    return writeDictionary(path, dict, std::nullopt);
+}
+
+bool writePlistDictionary(const std::string& path, const PlistDict& dict, unsigned mode) {
+    return writeDictionary(path, dict, mode);
 }
 
 }  // namespace platform

@@ -58,6 +58,9 @@ std::optional<PlistDict> parsePlistDictionary(const char* bytes, std::size_t siz
 // the same folder and a rename, so a reader never sees half a file. False
 // when the file could not be written; the old file is then left as it was.
 bool writePlistDictionary(const std::string& path, const PlistDict& dict);
+// Same, the file made with the given permission bits (0600 for files that hold
+// account values), set before any content is written.
+bool writePlistDictionary(const std::string& path, const PlistDict& dict, unsigned mode);
 // The XML text of the dictionary.
 std::string plistXml(const PlistDict& dict);
 // The XML text of any value as the top object (arrays are lists of their own).

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -17,12 +18,31 @@ UserDefaults::UserDefaults(std::string path) : path_(std::move(path)) {}
 void UserDefaults::loadLocked() const {
     if (loaded_)
         return;
-    values_ = readPlistDictionary(path_).value_or(PlistDict{});
     loaded_ = true;
+    if (auto read = readPlistDictionary(path_)) {
+        values_ = std::move(*read);
+        return;
+    }
+    values_.clear();
+    // A file that is there but cannot be read is kept aside for the user
+    // rather than overwritten by the next change.
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec)) {
+        std::filesystem::rename(path_, path_ + ".corrupt", ec);
+        std::fprintf(stderr, "user defaults: unreadable %s moved aside to .corrupt\n", path_.c_str());
+    }
 }
 
 void UserDefaults::saveLocked() const {
-    if (!writePlistDictionary(path_, values_))
+    // The defaults hold account values: only the user may read them.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path_).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::exists(folder, ec)) {
+        fs::create_directories(folder, ec);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    if (!writePlistDictionary(path_, values_, 0600))
         std::fprintf(stderr, "user defaults: cannot write %s\n", path_.c_str());
 }
 

@@ -21,7 +21,9 @@ bool apiOverTls() {
 }
 
 bool applyTrustSettings() {
-    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    // Reading the system's store takes a while; it does not change under us.
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> authorities = system;
     const QString file = extraCaFile();
     bool ok = true;
     if (!file.isEmpty()) {

@@ -31,6 +31,14 @@ inline void pumpEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Runs the event loop for a while: lets answers already on their way arrive
+// before a test checks that something did not happen.
+inline void pumpFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 inline bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     return test_support::waitUntil(done, pumpEvents, std::chrono::milliseconds(ms));
 }
