@@ -199,30 +199,30 @@ bool popClipShim(fz_context* ctx, fz_device* dev) {
     return ok;
 }
 
-// Draws the image inside a clip of the path; the clip is popped even when
-// drawing fails, so the device's clip stack stays balanced.
-bool imageShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, fz_pixmap* pixmap,
-               fz_matrix imageMatrix) {
+// Paints an image (by its matrix) or a shading inside a clip of the path;
+// the clip is popped even when painting fails, so the device's clip stack
+// stays balanced.
+bool paintInsidePath(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, fz_image* image,
+                     fz_matrix imageMatrix, fz_shade* shade) {
     fz_path* path = nullptr;
-    fz_image* image = nullptr;
     int clipped = 0;
     bool ok = true;
     fz_var(ok);
     fz_var(path);
-    fz_var(image);
     fz_var(clipped);
     fz_try(ctx) {
         path = fz_new_path(ctx);
         buildPath(ctx, path, ops, n);
-        image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
         fz_clip_path(ctx, dev, path, 1, fz_identity, fz_infinite_rect);
         clipped = 1;
-        fz_fill_image(ctx, dev, image, imageMatrix, 1, fz_default_color_params);
+        if (image)
+            fz_fill_image(ctx, dev, image, imageMatrix, 1, fz_default_color_params);
+        else
+            fz_fill_shade(ctx, dev, shade, fz_identity, 1, fz_default_color_params);
     }
     fz_always(ctx) {
         if (clipped)
             fz_pop_clip(ctx, dev);
-        fz_drop_image(ctx, image);
         fz_drop_path(ctx, path);
     }
     fz_catch(ctx) {
@@ -231,21 +231,29 @@ bool imageShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, fz_
     return ok;
 }
 
-// MuPDF 1.21 has no public constructor for linear and radial shadings, so
-// the record is filled in by hand, as its own PDF reader does.
-bool gradientShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, int type,
-                  const float (*samples)[4], fz_matrix shadeMatrix) {
-    fz_path* path = nullptr;
-    fz_shade* shade = nullptr;
-    int clipped = 0;
-    bool ok = true;
-    fz_var(ok);
-    fz_var(path);
-    fz_var(shade);
-    fz_var(clipped);
+bool imageShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, fz_pixmap* pixmap,
+               fz_matrix imageMatrix) {
+    fz_image* image = nullptr;
+    fz_var(image);
     fz_try(ctx) {
-        path = fz_new_path(ctx);
-        buildPath(ctx, path, ops, n);
+        image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    bool ok = paintInsidePath(ctx, dev, ops, n, image, imageMatrix, nullptr);
+    fz_drop_image(ctx, image);
+    return ok;
+}
+
+// MuPDF 1.21 has no public constructor for linear and radial shadings, so
+// the record is filled in by hand, as its own PDF reader does. Shading
+// coordinates are gradient units: linear from (-1, 0) to (1, 0), radial
+// around 0,0 with radius 1; the matrix places them on the page.
+fz_shade* newShade(fz_context* ctx, int type, const float (*samples)[4], fz_matrix shadeMatrix) {
+    fz_shade* shade = nullptr;
+    fz_var(shade);
+    fz_try(ctx) {
         shade = fz_malloc_struct(ctx, fz_shade);
         FZ_INIT_STORABLE(shade, 1, fz_drop_shade_imp);
         shade->type = type;
@@ -264,19 +272,21 @@ bool gradientShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, 
         } else {
             shade->u.l_or_r.coords[1][2] = 1;
         }
-        fz_clip_path(ctx, dev, path, 1, fz_identity, fz_infinite_rect);
-        clipped = 1;
-        fz_fill_shade(ctx, dev, shade, fz_identity, 1, fz_default_color_params);
-    }
-    fz_always(ctx) {
-        if (clipped)
-            fz_pop_clip(ctx, dev);
-        fz_drop_shade(ctx, shade);
-        fz_drop_path(ctx, path);
     }
     fz_catch(ctx) {
-        ok = false;
+        fz_drop_shade(ctx, shade);
+        shade = nullptr;
     }
+    return shade;
+}
+
+bool gradientShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, int type,
+                  const float (*samples)[4], fz_matrix shadeMatrix) {
+    fz_shade* shade = newShade(ctx, type, samples, shadeMatrix);
+    if (!shade)
+        return false;
+    bool ok = paintInsidePath(ctx, dev, ops, n, nullptr, fz_identity, shade);
+    fz_drop_shade(ctx, shade);
     return ok;
 }
 
@@ -415,6 +425,7 @@ PathOps restitchedFill(const std::vector<swf::ShapeLine>& lines, const Affine& m
         bool curve;
         bool used = false;
     };
+    warnNoMove(lines);
     std::vector<Edge> edges;
     Point prev{0, 0};
     for (const auto& l : lines) {

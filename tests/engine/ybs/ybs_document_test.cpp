@@ -105,6 +105,10 @@ TEST_F(YbsDocumentTest, IndexKeepsFirstOfEachDirAndGroupsByLastSubdoc) {
     };
     // Before any group: drawn without fonts, from the frame's own origin.
     EXPECT_EQ(bounds(0).x1, 50);
+    Rendered loose = render(0);
+    EXPECT_EQ(loose.at(30, 30).r, 255);
+    EXPECT_EQ(loose.at(30, 30).g, 0);
+    EXPECT_TRUE(loose.isWhite(5, 5));
     EXPECT_EQ(bounds(1).x1, 10);
     EXPECT_EQ(bounds(1).y1, 20);
     // The second "a/h.ebt" is ignored, so the page after it is still in

@@ -177,6 +177,17 @@ TEST_F(YbsDrawTest, FillEdgesOutOfOrderAreRejoined) {
     EXPECT_TRUE(r.isWhite(55, 30));
 }
 
+TEST_F(YbsDrawTest, ShapeWithoutAMoveWarnsAndStillDraws) {
+    // The edges start from 0,0 as SWF's pen does.
+    ShapeBuilder s;
+    s.styles(-1, 1, -1).lineTo(1000, 0).lineTo(1000, 1000).lineTo(0, 1000).lineTo(0, 0);
+    testing::internal::CaptureStderr();
+    Rendered r = draw(concat({defineShape(1, 1, {Fill::solid(kRed)}, {}, s), placeObject2(1, 1)}));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Warning: Shape doesn't start with a moveTo\n"), std::string::npos) << err;
+    EXPECT_RGB(r, 25, 25, 255, 0, 0);
+}
+
 TEST_F(YbsDrawTest, CurvesBecomeCubics) {
     // A circle of four quadratic arcs around (1000, 1000), radius 800.
     ShapeBuilder s;
@@ -533,8 +544,11 @@ TEST_F(YbsDrawTest, BrokenStreamKeepsWhatWasDrawnAndPopsItsClips) {
         Rendered r;
         testing::internal::CaptureStderr();
         std::string error = drawKeepingPartial(tags, r);
-        testing::internal::GetCapturedStderr();
+        std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(error, "cannot parse page content stream") << c.what;
+        if (c.tail[0] == 0x84) {  // DefineBits says why it failed
+            EXPECT_NE(err.find("rfxswf: extracting from definebitsjpeg not yet supported"), std::string::npos) << err;
+        }
         EXPECT_RGB(r, 25, 50, 255, 0, 0) << c.what;
         EXPECT_TRUE(r.isWhite(75, 50)) << c.what;
     }
