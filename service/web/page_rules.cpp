@@ -1,6 +1,7 @@
 #include "service/web/page_rules.h"
 
 #include "platform/service_address.h"
+#include "service/service_addresses.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,16 +12,6 @@ namespace {
 
 // A list of origins; empty means the service's own sites.
 const platform::ServiceAddress kPageOrigins{"pageOrigins", ""};
-
-// The service's site addresses, as the service core names them ("site",
-// and "secureSite", which defaults to the https form of the site).
-const platform::ServiceAddress kSite{"site", "http://www.nuvex.com"};
-
-QString secureFormOf(const QString& address) {
-    if (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
-        return QStringLiteral("https://") + address.mid(7);
-    return address;
-}
 
 }  // namespace
 
@@ -42,9 +33,7 @@ QStringList commandOrigins() {
     if (!listed.trimmed().isEmpty()) {
         addresses = listed.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
     } else {
-        const QString site = QString::fromStdString(kSite.value());
-        addresses << site
-                  << QString::fromStdString(platform::serviceAddress("secureSite", secureFormOf(site).toStdString()));
+        addresses << ServiceAddresses::site() << ServiceAddresses::secureSite();
     }
     QStringList origins;
     for (const QString& address : addresses) {

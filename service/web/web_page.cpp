@@ -2,7 +2,10 @@
 
 #include "service/web/page_rules.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWebEngineLoadingInfo>
 #include <QFile>
 #include <QWebChannel>
 #include <QWebEngineScript>
@@ -163,6 +166,34 @@ bool WkwebView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == watched_ && e->type() == QEvent::MouseButtonRelease && wkblock_)
         wkblock_();
     return QWebEngineView::eventFilter(watched, e);
+}
+
+bool loadShowsFailureView(const QWebEngineLoadingInfo& info) {
+    LoadOutcome outcome = LoadOutcome::Started;
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+        outcome = LoadOutcome::Failed;
+    else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+        outcome = LoadOutcome::Stopped;
+    else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        outcome = LoadOutcome::Succeeded;
+    LoadErrorDomain domain = LoadErrorDomain::Other;
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::NoErrorDomain: domain = LoadErrorDomain::None; break;
+    case QWebEngineLoadingInfo::InternalErrorDomain: domain = LoadErrorDomain::Internal; break;
+    case QWebEngineLoadingInfo::ConnectionErrorDomain: domain = LoadErrorDomain::Connection; break;
+    case QWebEngineLoadingInfo::CertificateErrorDomain: domain = LoadErrorDomain::Certificate; break;
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain: domain = LoadErrorDomain::Http; break;
+    case QWebEngineLoadingInfo::FtpErrorDomain: domain = LoadErrorDomain::Ftp; break;
+    case QWebEngineLoadingInfo::DnsErrorDomain: domain = LoadErrorDomain::Dns; break;
+    }
+    return showsFailureView(outcome, domain, info.errorCode(), info.isErrorPage());
+}
+
+void copyTextToClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
 }
 
 }  // namespace service::web

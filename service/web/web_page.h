@@ -22,6 +22,7 @@
 #include <functional>
 
 class QWebChannel;
+class QWebEngineLoadingInfo;
 
 namespace service::web {
 
@@ -90,5 +91,12 @@ private:
     std::function<void()> wkblock_;
     QObject* watched_ = nullptr;
 };
+
+// Whether a finished load should show the failure view (see
+// showsFailureView in page_rules.h).
+bool loadShowsFailureView(const QWebEngineLoadingInfo& info);
+
+// Clears the clipboard and puts the text on it.
+void copyTextToClipboard(const QString& text);
 
 }  // namespace service::web
