@@ -24,7 +24,7 @@ include(GoogleTest)
 # reader_add_tests(<target> <folder> SOURCES ... LIBS ... [QT])
 # One GoogleTest executable per folder; test names carry the folder as prefix
 # so `ctest -R engine/xdf/` picks one folder. QT tests get the offscreen
-# platform and the web engine's sandbox switch through ctest properties.
+# platform (through ctest) and the web engine's switches (in the main).
 function(reader_add_tests target folder)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   if(READER_FUZZ)
@@ -45,12 +45,13 @@ function(reader_add_tests target folder)
   target_compile_definitions(${target} PRIVATE
     READER_FIXTURE_DIR="${CMAKE_BINARY_DIR}/fixtures"
     READER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set(env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+  # A discovered test's property takes one value, so only one variable can
+  # pass here; the web engine's switches are set by tests/support/qt_main.cpp.
   gtest_discover_tests(${target}
     TEST_PREFIX "${folder}/"
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
 
 # reader_add_fuzz_target(<name> SOURCES ... LIBS ... SEEDS <dir>)

@@ -187,6 +187,9 @@ void ServicePanel::reload() {
         failView_->hide();
     if (webView_) {
         webView_->hide();
+        // Out of the panel at once; deleted once the engine's events for it
+        // have run.
+        webView_->setParent(nullptr);
         webView_->deleteLater();
         webView_ = nullptr;
     }

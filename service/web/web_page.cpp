@@ -133,7 +133,8 @@ void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QStr
     // The service's pages log freely; their messages are not ours to trace.
 }
 
-WkwebView::WkwebView(QWidget* parent) : QWebEngineView(parent), page_(new WebPage(this)) {
+WkwebView::WkwebView(QWidget* parent) : QWebEngineView(parent) {
+    page_ = new WebPage(this);
     setPage(page_);
 }
 
@@ -157,7 +158,7 @@ void WkwebView::watchFocusProxy() {
 
 bool WkwebView::event(QEvent* e) {
     const bool handled = QWebEngineView::event(e);
-    if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished || e->type() == QEvent::Show)
+    if (page_ && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished || e->type() == QEvent::Show))
         watchFocusProxy();
     return handled;
 }

@@ -87,7 +87,7 @@ protected:
 private:
     void watchFocusProxy();
 
-    WebPage* page_;
+    WebPage* page_ = nullptr;
     std::function<void()> wkblock_;
     QObject* watched_ = nullptr;
 };

@@ -1,0 +1,372 @@
+// The account and update panels driven from their pages: the fixture server
+// serves the pages from the service's origin, and the tests run page JS and
+// check what the client did (user defaults, blocks, clipboard, requests,
+// scripts sent back to the page).
+#include "service/doc_base64.h"
+#include "service/web/fail_view.h"
+#include "service/web/service_panel.h"
+#include "tests/service/web/web_test_support.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QPushButton>
+#include <QFile>
+#include <QFileInfo>
+
+#include <thread>
+
+using namespace service::web;
+using namespace web_test;
+
+namespace {
+
+QString stored(const char* key) {
+    return service::DocBase64::textFromBase64String(
+               QString::fromStdString(platform::UserDefaults::standard().string(key)))
+        .value_or(QString());
+}
+
+struct SaveCall {
+    SaveRequest request;
+    int count = 0;
+};
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.installServiceRoutes();
+        server.pointServiceAddressesHere();
+        service::HttpTool::sharedInstance().reloadNetworkSettings();
+        server.on("GET", "/account.html", [](const fixture::Request&) { return html(recordingPage()); });
+        // Saving: answer with the folder's file, or cancel.
+        ServicePanel::setSaveChooser([this](QWidget*, const SaveRequest& request,
+                                            std::function<void(std::optional<QString>)> done) {
+            saves.request = request;
+            ++saves.count;
+            if (cancelSave)
+                done(std::nullopt);
+            else
+                done(QString::fromStdString(home.dir().file(request.proposedName.toStdString())));
+        });
+        // A stand-in downloader that reports from threads of its own, as
+        // the real one does from its queue.
+        ServicePanel::setDownloadStarter([this](const QString& url, const QString& taskId, const QString&,
+                                                const QString& path, std::function<void(double)> progress,
+                                                std::function<void(int)> state) {
+            downloads << url;
+            taskIds << taskId;
+            std::thread([path, progress, state] {
+                QFile file(path);
+                if (file.open(QIODevice::WriteOnly))
+                    file.write("downloaded");
+                file.close();
+                progress(0.5);
+                state(2);
+            }).join();
+        });
+    }
+    void TearDown() override {
+        ServicePanel::setSaveChooser(nullptr);
+        ServicePanel::setDownloadStarter(nullptr);
+        AccountViewController::setConfigRefresh(nullptr);
+    }
+
+    QString pageUrl() const { return server.httpUrl() + QStringLiteral("/account.html"); }
+
+    // Shows the panel on its page and waits for the load.
+    void open(ServicePanel& panel, const QString& url) {
+        panel.resize(800, 600);
+        panel.setUrl(url);
+        panel.show();
+        ASSERT_TRUE(panel.wkWebView());
+        LoadWatch watch(panel.wkWebView()->page());
+        ASSERT_TRUE(watch.waitForLoads(1)) << url.toStdString();
+    }
+
+    service_test::IsolatedHome home;
+    fixture::FixtureServer server;
+    SaveCall saves;
+    bool cancelSave = false;
+    QStringList downloads, taskIds;
+    ClipboardLog clipboard;
+};
+
+}  // namespace
+
+TEST_F(PanelTest, AccountPageHandsTheLoginOver) {
+    int refreshes = 0, successes = 0, exits = 0, closes = 0;
+    AccountViewController::setConfigRefresh([&](std::function<void()> done) {
+        ++refreshes;
+        done();
+    });
+    AccountViewController panel;
+    panel.loginSuccess = [&] { ++successes; };
+    panel.loginExit = [&] { ++exits; };
+    panel.closeclick = [&] { ++closes; };
+    open(panel, pageUrl());
+    QWebEnginePage* page = panel.wkWebView()->page();
+    // The close button and the spinner are gone once the page has loaded.
+    EXPECT_TRUE(waitFor([&] { return !panel.closebutton() && !panel.indicator(); }));
+    EXPECT_EQ(panel.wkWebView()->geometry(), QRect(200, 60, 400, 480));
+
+    // The token's own command stores it in the codec and refreshes: the
+    // account side's refresh and the panel's own request.
+    postMessage(page, "['setToken', 'tok&x=1']");
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/api/client_api2.php").size() == 1; }));
+    const fixture::Request request = server.requestsTo("/api/client_api2.php").first();
+    EXPECT_EQ(request.vorlapod.value("act"), "get_config_json");
+    EXPECT_EQ(request.vorlapod.value("token"), "tok&x=1");  // escaped, not a pair of its own
+    EXPECT_FALSE(request.vorlapod.contains("x"));
+    EXPECT_EQ(request.form.value("debug"), "1");
+    EXPECT_TRUE(request.tls);
+    EXPECT_TRUE(QString::fromStdString(platform::UserDefaults::standard().string(kTokenKey)) !=
+                "tok&x=1");  // codec form
+    EXPECT_EQ(stored(kTokenKey), "tok&x=1");
+    EXPECT_EQ(refreshes, 1);
+    // The refresh's answer: non-empty texts stored, the empty one skipped.
+    ASSERT_TRUE(waitFor([&] { return stored("USER_CONFIG_SCODE") == "fixture-scode"; }));
+    EXPECT_EQ(stored("USER_CONFIG_UPLOAD_MAX_SIZE"), "100");
+    EXPECT_FALSE(platform::UserDefaults::standard().value("USER_CONFIG_HEAD_IMAGE_URL").has_value());
+    // The stored flag is "1" after the answer: the first refresh's block
+    // ran before it (flag not yet stored: logged out).
+    EXPECT_EQ(exits, 1);
+
+    // Four values: flag and member id, no refresh; JS 1 arrives as 1.0.
+    postMessage(page, "['setToken', 'tok2', 1, 'm9']");
+    ASSERT_TRUE(waitFor([&] { return successes == 1; }));
+    EXPECT_EQ(stored(kIsLoginKey), "1");
+    EXPECT_EQ(stored(kAccountMemberIdKey), "m9");
+    EXPECT_EQ(stored(kTokenKey), "tok2");
+    // The older entry, and window.Window after the load.
+    cppCall(page, "'m8', 0, 'setToken', 'tok3'");
+    ASSERT_TRUE(waitFor([&] { return exits == 2; }));
+    EXPECT_EQ(stored(kAccountIfLoginKey), "0");
+    EXPECT_EQ(stored(kTokenKey), "tok3");
+    runJs(page, "window.Window.CppCall('copy', 'from-window'); true");
+    ASSERT_TRUE(clipboard.waitFor("from-window"));
+
+    // Close: a[1] must read 0; the copy behind it is the barrier.
+    postMessage(page, "['close', 1]");
+    postMessage(page, "['close']");
+    postMessage(page, "'close'");
+    postMessage(page, "{'0': 'close', '1': 0}");
+    postMessage(page, "[null, {}, 1e308, 'x'.repeat(1000000), [[]], 'download', 'setToken', true]");
+    postMessage(page, "['copy', 'barrier-1']");
+    ASSERT_TRUE(clipboard.waitFor("barrier-1"));
+    EXPECT_EQ(closes, 0);
+    cppCall(page, "'close'");
+    ASSERT_TRUE(waitFor([&] { return closes == 1; }));
+    postMessage(page, "['x', 'abc', 'close']");
+    ASSERT_TRUE(waitFor([&] { return closes == 2; }));
+    EXPECT_EQ(server.requestsTo("/api/client_api2.php").size(), 1);
+    EXPECT_TRUE(downloads.isEmpty());
+}
+
+TEST_F(PanelTest, AccountPageDownloadsWithProgress) {
+    AccountViewController panel;
+    int completed = 0;
+    panel.completeDownload = [&] { ++completed; };
+    std::vector<std::pair<QString, bool>> opened;
+    panel.setOpenFile([&](const QString& path, bool open) { opened.emplace_back(path, open); });
+    panel.titlestr = "Report";
+    panel.docformat = "PDF";
+    open(panel, pageUrl());
+    QWebEnginePage* page = panel.wkWebView()->page();
+
+    // The first text with "http" is the address; the chosen path is kept.
+    const QString address = server.httpUrl() + "/files/report.pdf";
+    postMessage(page, QStringLiteral("['download', 'no address', '%1', 'http://second/']").arg(address));
+    ASSERT_TRUE(waitFor([&] { return completed == 1; }));
+    EXPECT_EQ(downloads, QStringList{address});
+    EXPECT_EQ(saves.request.proposedName, "Report.pdf");
+    EXPECT_EQ(saves.request.format, "pdf");
+    EXPECT_EQ(saves.request.message, "Choose the path to save the document");
+    const QString path = QString::fromStdString(home.dir().file("Report.pdf"));
+    EXPECT_EQ(panel.localFileURL(), path);
+    EXPECT_EQ(panel.finderUrl(), QFileInfo(path).absolutePath());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(taskIds.first().size(), 36);
+    EXPECT_TRUE(waitFor([&] { return pageCalls(page).size() == 2; }));
+    EXPECT_EQ(pageCalls(page), (QStringList{"setPercent(50.00)", "setPercent(100.00)"}));
+
+    // "xdfdl" makes the format "xdf"; a cancelled panel tells the page.
+    cancelSave = true;
+    postMessage(page, QStringLiteral("['download', '%1/xdfdl?id=1']").arg(server.httpUrl()));
+    ASSERT_TRUE(waitFor([&] { return pageCalls(page).contains("cancelDownload()"); }));
+    EXPECT_EQ(saves.request.proposedName, "Report.xdf");
+    EXPECT_EQ(downloads.size(), 1);
+
+    // Addresses other than http(s) never reach the save panel.
+    postMessage(page, "['download', 'file:///etc/passwd?http']");
+    postMessage(page, "['copy', 'barrier-2']");
+    ASSERT_TRUE(clipboard.waitFor("barrier-2"));
+    EXPECT_EQ(saves.count, 2);
+
+    // "openDirectory" reveals only an existing folder; a file is refused.
+    panel.setFinderUrl(path);
+    postMessage(page, "['openDirectory', 1]");
+    postMessage(page, "['copy', 'barrier-3']");
+    ASSERT_TRUE(clipboard.waitFor("barrier-3"));
+    EXPECT_TRUE(opened.empty());
+    panel.setFinderUrl(QFileInfo(path).absolutePath());
+    postMessage(page, "['openDirectory', 1]");
+    ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }));
+    EXPECT_EQ(opened[0], std::make_pair(QFileInfo(path).absolutePath(), false));
+    // The bridge has stopped: later commands reach nothing.
+    postMessage(page, "['copy', 'after-open']");
+    postMessage(page, "['openLocal', 1]");
+    settle();
+    EXPECT_FALSE(clipboard.texts.contains("after-open"));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(PanelTest, UpdatePageLoadsWhenBuiltAndKeepsItsBridge) {
+    VersionViewController panel;
+    int completed = 0, successes = 0, updates = 0;
+    panel.completeDownload = [&] { ++completed; };
+    panel.loginSuccess = [&] { ++successes; };
+    panel.startUpdate = [&] { ++updates; };
+    std::vector<std::pair<QString, bool>> opened;
+    panel.setOpenpdf([&](const QString& path, bool open) { opened.emplace_back(path, open); });
+    panel.setUrl(pageUrl());
+    EXPECT_EQ(panel.wkWebView(), nullptr);  // only stored
+    open(panel, pageUrl());
+    QWebEnginePage* page = panel.wkWebView()->page();
+    EXPECT_EQ(page->url(), QUrl(pageUrl()));
+
+    postMessage(page, "['setToken', 'tok']");
+    postMessage(page, "['setToken', 'tok2', 1, 'm1']");
+    ASSERT_TRUE(waitFor([&] { return successes == 1; }));
+    EXPECT_EQ(stored(kAccountIfLoginKey), "1");
+    EXPECT_FALSE(platform::UserDefaults::standard().value(kIsLoginKey).has_value());
+    EXPECT_TRUE(server.requestsTo("/api/client_api2.php").isEmpty());
+
+    // The address is a[1] of a first-place "download"; the completion sends
+    // no 100.
+    postMessage(page, QStringLiteral("['x', 'download', '%1/a.pdf']").arg(server.httpUrl()));
+    postMessage(page, QStringLiteral("['download', '%1/u.xdfdl']").arg(server.httpUrl()));
+    ASSERT_TRUE(waitFor([&] { return completed == 1; }));
+    EXPECT_EQ(downloads, QStringList{server.httpUrl() + "/u.xdfdl"});
+    EXPECT_EQ(saves.request.proposedName, "u.xdfdl");
+    EXPECT_TRUE(waitFor([&] { return pageCalls(page).size() == 1; }));
+    EXPECT_EQ(pageCalls(page), QStringList{"setPercent(50.00)"});
+
+    postMessage(page, "['openLocal', 0]");
+    ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }));
+    EXPECT_EQ(opened[0].first, panel.pdfurl());
+    EXPECT_TRUE(opened[0].second);
+    postMessage(page, "['startUpdate', 0]");
+    ASSERT_TRUE(waitFor([&] { return updates == 1; }));
+}
+
+TEST_F(PanelTest, ForeignPagesAndFramesCommandNothing) {
+    fixture::FixtureServer foreign;
+    foreign.on("GET", "/page.html", [](const fixture::Request&) { return html(recordingPage()); });
+    // A frame from the foreign origin inside a service page tries every way.
+    foreign.on("GET", "/frame.html", [](const fixture::Request&) {
+        return html("<script>"
+                    "var tries = [];"
+                    "try { parent.webkit.messageHandlers.MacCall.postMessage(['copy', 'from-frame']); } catch (e) { tries.push('parent'); }"
+                    "try { window.webkit.messageHandlers.MacCall.postMessage(['copy', 'from-frame']); } catch (e) { tries.push('own'); }"
+                    "try { window.external.CppCall('copy', 'from-frame'); } catch (e) { tries.push('external'); }"
+                    "try { qt.webChannelTransport.send(JSON.stringify({type: 6, object: 'nuvexBridge', method: 'CppCall', args: [['copy', 'from-frame']], id: 9})); } catch (e) { tries.push('transport'); }"
+                    "</script>");
+    });
+    server.on("GET", "/framed.html", [&foreign](const fixture::Request&) {
+        return html(recordingPage("<iframe src='" + foreign.httpUrl().toUtf8() + "/frame.html'></iframe>"));
+    });
+
+    AccountViewController panel;
+    int closes = 0;
+    panel.closeclick = [&] { ++closes; };
+    open(panel, foreign.httpUrl() + "/page.html");
+    QWebEnginePage* page = panel.wkWebView()->page();
+    postMessage(page, "['setToken', 'evil']");
+    postMessage(page, "['copy', 'from-foreign']");
+    cppCall(page, "'close'");
+    settle(800);
+    EXPECT_FALSE(platform::UserDefaults::standard().value(kTokenKey).has_value());
+    EXPECT_TRUE(clipboard.texts.isEmpty());
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(server.requestsTo("/api/client_api2.php").isEmpty());
+
+    LoadWatch watch(page);
+    panel.setUrl(server.httpUrl() + "/framed.html");
+    ASSERT_TRUE(watch.waitForLoads(1));
+    settle(500);
+    postMessage(page, "['copy', 'barrier']");
+    ASSERT_TRUE(clipboard.waitFor("barrier"));
+    EXPECT_EQ(clipboard.texts, QStringList{"barrier"});
+}
+
+TEST_F(PanelTest, FailureViewOnlyForPagesThatCannotLoad) {
+    AccountViewController panel;
+    int closes = 0;
+    panel.closeclick = [&] { ++closes; };
+    // Every request fails: the engine retries a request whose reused
+    // connection closed, so a single failure could pass unseen.
+    server.setFault("/account.html", fixture::Fault{.closeBeforeReply = true});
+    open(panel, pageUrl());
+    ASSERT_TRUE(waitFor([&] { return panel.failViewShown(); }));
+    EXPECT_EQ(panel.failView()->geometry(), panel.wkWebView()->geometry());
+    EXPECT_FALSE(panel.indicator());
+    FailView* failView = panel.failView();
+
+    // Reload: a new web view in the place of the old one, the page again.
+    server.clearFaults();
+    failView->reloadButton()->click();
+    EXPECT_FALSE(panel.failViewShown());
+    ASSERT_TRUE(panel.wkWebView());
+    LoadWatch reloaded(panel.wkWebView()->page());
+    ASSERT_TRUE(reloaded.waitForLoads(1));
+    EXPECT_TRUE(reloaded.lastOk);
+    EXPECT_FALSE(panel.failViewShown());
+    settle(100);
+    EXPECT_EQ(panel.backView()->findChildren<WkwebView*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+
+    // An HTTP error answer with a page of its own is shown as it is; a
+    // navigation stopped part way is no failure either.
+    server.on("GET", "/missing.html", [](const fixture::Request&) { return html(recordingPage("gone"), 404); });
+    panel.setUrl(server.httpUrl() + "/missing.html");
+    ASSERT_TRUE(reloaded.waitForLoads(2));
+    EXPECT_FALSE(panel.failViewShown());
+    server.setFault("/account.html", fixture::Fault{.hold = true}, 1);
+    panel.setUrl(pageUrl());
+    ASSERT_TRUE(waitFor([&] { return server.heldCount() == 1; }));
+    panel.wkWebView()->stop();
+    ASSERT_TRUE(reloaded.waitForLoads(3));
+    server.release();
+    settle(200);
+    EXPECT_FALSE(panel.failViewShown());
+
+    // The failure view, made once, is reused; its close closes the panel.
+    server.setFault("/account.html", fixture::Fault{.closeBeforeReply = true});
+    panel.setUrl(pageUrl());
+    ASSERT_TRUE(waitFor([&] { return panel.failViewShown(); }));
+    EXPECT_EQ(panel.failView(), failView);
+    failView->closebutton()->click();
+    EXPECT_EQ(closes, 1);
+}
+
+TEST(ConfigReply, StoresOnlyTextsOfAGoodAnswer) {
+    auto codec = [](const char* json) { return service::DocBase64::base64StringFromText(QString::fromUtf8(json)).toUtf8(); };
+    struct Case {
+        const char* name;
+        QByteArray body;
+        std::vector<std::pair<QString, QString>> expected;
+    } cases[] = {
+        {"good", R"({"result":0,"config_json":")" + codec(R"({"token":"t","scode":"","m_id":7,"upload_max_size":"","headimgurl":"h"})") + "\"}",
+         {{"USER_CONFIG_TOKEN_ID", "t"}, {"USER_CONFIG_HEAD_IMAGE_URL", "h"}, {"USER_CONFIG_UPLOAD_MAX_SIZE", ""}}},
+        {"result as text", R"({"result":"0","config_json":")" + codec(R"({"iflogin":"1"})") + "\"}",
+         {{"USER_CONFIG_IS_LOGIN", "1"}}},
+        {"other result", R"({"result":1,"config_json":")" + codec(R"({"iflogin":"1"})") + "\"}", {}},
+        {"no result", R"({"config_json":")" + codec(R"({"iflogin":"1"})") + "\"}", {}},
+        {"not JSON", "<html>", {}},
+        {"bad codec", R"({"result":0,"config_json":"!!!"})", {}},
+        {"config not an object", R"({"result":0,"config_json":")" + codec("[1]") + "\"}", {}},
+        {"config not text", R"({"result":0,"config_json":{"iflogin":"1"}})", {}},
+        {"upload size a number", R"({"result":0,"config_json":")" + codec(R"({"upload_max_size":5})") + "\"}", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(configValuesFromReply(c.body), c.expected) << c.name;
+}
