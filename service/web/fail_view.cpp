@@ -2,6 +2,7 @@
 
 #include "service/web/panel_parts.h"
 #include "widgets/hex_color.h"
+#include "widgets/klv_button.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -16,7 +17,7 @@ FailView::FailView(QWidget* parent) : QWidget(parent) {
     font.setPointSize(18);
     message_->setFont(font);
     QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText, widgets::colorWithHexString(u"#999999"));
+    palette.setColor(QPalette::WindowText, widgets::colorWithHexString(QStringLiteral("#999999")));
     message_->setPalette(palette);
     message_->setFixedSize(160, 20);
 
@@ -27,15 +28,14 @@ FailView::FailView(QWidget* parent) : QWidget(parent) {
             buttonclick();
     });
 
-    closebutton_ = makeCloseButton(this);
-    connect(closebutton_, &QAbstractButton::clicked, this, [this] {
+    closebutton_ = makeCloseButton(this, [this] {
         if (closeblock)
             closeblock();
     });
 }
 
 void FailView::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), widgets::colorWithHexString(u"#efefef"));
+    QPainter(this).fillRect(rect(), widgets::colorWithHexString(QStringLiteral("#efefef")));
 }
 
 void FailView::resizeEvent(QResizeEvent*) {

@@ -1,19 +1,18 @@
 #pragma once
-// The small parts the page hosts build their panels from: the image close
-// button, the loading spinner and the backdrop that keeps clicks from the
-// window underneath.
+// The image close button of the page panels and of the failure view.
 
-#include <QWidget>
+#include <functional>
 
-class QAbstractButton;
+class QWidget;
+
+namespace widgets {
+class KLVButton;
+}
 
 namespace service::web {
 
-// The 45 x 45 image button with "close.png".
-QAbstractButton* makeCloseButton(QWidget* parent);
-// A 40 x 40 spinner that turns while shown.
-QWidget* makeSpinner(QWidget* parent);
-// A view that swallows mouse and wheel events.
-QWidget* makeBackdrop(QWidget* parent);
+// The 45 x 45 borderless image button with "close.png"; the action runs on
+// each click.
+widgets::KLVButton* makeCloseButton(QWidget* parent, std::function<void()> action);
 
 }  // namespace service::web

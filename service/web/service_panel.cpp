@@ -9,6 +9,8 @@
 #include "service/web/page_rules.h"
 #include "service/web/panel_parts.h"
 #include "service/web/web_page.h"
+#include "widgets/klv_button.h"
+#include "widgets/simple_views.h"
 #include "widgets/text_helpers.h"
 
 #include <QAbstractButton>
@@ -102,7 +104,7 @@ void ServicePanel::buildPanelIfNeeded() {
         return;
     built_ = true;
     if (!backView_)
-        backView_ = makeBackdrop(this);
+        backView_ = new widgets::BaseView(this);
 
     webView_ = new WkwebView(backView_);
     QWebEngineSettings* settings = webView_->settings();
@@ -122,14 +124,15 @@ void ServicePanel::buildPanelIfNeeded() {
     connect(page, &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
 
-    closebutton_ = makeCloseButton(webView_);
-    closebutton_->move(qRound(kWebWidth - 4.5 - closebutton_->width()), 2);
-    connect(closebutton_, &QAbstractButton::clicked, this, [this] {
+    closebutton_ = makeCloseButton(webView_, [this] {
         if (closeclick)
             closeclick();
     });
-    indicator_ = makeSpinner(webView_);
-    indicator_->setGeometry(180, 220, 40, 40);
+    closebutton_->move(qRound(kWebWidth - 4.5 - closebutton_->width()), 2);
+    auto* spinner = new widgets::KLVSpinner(webView_);
+    spinner->setGeometry(180, 220, 40, 40);
+    spinner->start();
+    indicator_ = spinner;
 
     layoutWebView();
     webView_->show();

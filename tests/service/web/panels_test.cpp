@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 
@@ -344,8 +345,8 @@ TEST_F(PanelTest, FailureViewOnlyForPagesThatCannotLoad) {
     panel.setUrl(pageUrl());
     ASSERT_TRUE(waitFor([&] { return panel.failViewShown(); }));
     EXPECT_EQ(panel.failView(), failView);
-    failView->closebutton()->click();
-    EXPECT_EQ(closes, 1);
+    QTest::mouseClick(failView->closebutton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return closes == 1; }));
 }
 
 TEST(ConfigReply, StoresOnlyTextsOfAGoodAnswer) {

@@ -155,7 +155,8 @@ TEST_F(TabTest, FailureViewCoversTheTabAndReloadRecovers) {
     open(tab, base() + "/www.nuvex.com/index.html");
     ASSERT_TRUE(waitFor([&] { return tab.failViewShown(); }));
     EXPECT_EQ(tab.failView()->geometry(), tab.rect());
-    tab.failView()->closebutton()->click();  // does nothing here
+    QTest::mouseClick(tab.failView()->closebutton(), Qt::LeftButton);  // does nothing here
+    settle(50);
     EXPECT_TRUE(tab.failViewShown());
     server.clearFaults();
     tab.failView()->reloadButton()->click();
