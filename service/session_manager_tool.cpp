@@ -1,6 +1,7 @@
 #include "service/session_manager_tool.h"
 
 #include "service/download_headers.h"
+#include "service/web_address.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +17,6 @@ namespace {
 
 HttpError networkError(QNetworkReply::NetworkError code, const QString& description) {
     return {QString::fromLatin1(HttpError::kNetworkDomain), int(code), description};
-}
-
-bool isWebAddress(const QString& url) {
-    const QUrl address(url);
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !address.host().isEmpty();
 }
 
 }  // namespace

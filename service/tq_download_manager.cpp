@@ -2,6 +2,7 @@
 
 #include "platform/property_list.h"
 #include "service/download_headers.h"
+#include "service/web_address.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,13 +65,6 @@ void writePartInfo(const QString& destination, const PartInfo& info) {
 void removePart(const QString& destination) {
     QFile::remove(partPathOf(destination));
     QFile::remove(partInfoPathOf(destination));
-}
-
-bool isWebAddress(const QString& url) {
-    const QUrl address(url);
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !address.host().isEmpty();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "service/tq_download_manager.h"
 
 #include "platform/property_list.h"
+#include "tests/service/server_suite.h"
 #include "tests/service/service_test_support.h"
 #include "tests/support/fixture_server/download_routes.h"
 #include "tests/support/fixture_server/fixture_server.h"
@@ -95,16 +96,10 @@ private:
     std::string old_;
 };
 
-class DownloadManagerTest : public ::testing::Test {
+class DownloadManagerTest : public service_test::ServerSuite {
 protected:
-    static void SetUpTestSuite() { server_ = new fixture::FixtureServer(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        server_->clearFaults();
-        server_->clearLog();
+        ServerSuite::SetUp();
         manager_ = std::make_unique<TQDownloadManager>();
     }
     void TearDown() override {
@@ -142,12 +137,9 @@ protected:
         ASSERT_TRUE(platform::writePlistDictionary((dest + ".part.info").toStdString(), info));
     }
 
-    static fixture::FixtureServer* server_;
     ScopedHome home_;
     std::unique_ptr<TQDownloadManager> manager_;
 };
-
-fixture::FixtureServer* DownloadManagerTest::server_ = nullptr;
 
 TEST_F(DownloadManagerTest, FreshDownloadAsksFromZeroReportsAndRecordsTheTotal) {
     const QByteArray bytes = fileBytes(200000);

@@ -2,6 +2,7 @@
 #include "service/session_manager_tool.h"
 
 #include "platform/property_list.h"
+#include "tests/service/server_suite.h"
 #include "tests/service/service_test_support.h"
 #include "tests/support/fixture_server/fixture_server.h"
 
@@ -62,17 +63,10 @@ constexpr int kHeadSize = 300;
 const int kPageSizes[] = {500, 700, 900};
 
 // A cache folder with one group "1", its lengths, and the files on the server.
-class PageFilesTest : public ::testing::Test {
+class PageFilesTest : public service_test::ServerSuite {
 protected:
-    static void SetUpTestSuite() { server_ = new fixture::FixtureServer(); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-
     void SetUp() override {
-        server_->clearFaults();
-        server_->clearLog();
+        ServerSuite::SetUp();
         cache_ = QString::fromStdString(home_.dir().file("doc"));
         group_ = cache_ + "/1";
         QDir().mkpath(group_);
@@ -142,14 +136,11 @@ protected:
             service_test::pumpEvents();
     }
 
-    static fixture::FixtureServer* server_;
     service_test::IsolatedHome home_;
     QString cache_, group_;
     platform::PlistDict lengths_;
     std::unique_ptr<SessionManagerTool> tool_;
 };
-
-fixture::FixtureServer* PageFilesTest::server_ = nullptr;
 
 enum class OnDisk { Absent, Right, Wrong };
 enum class Then { AnswerAtOnce, Fetch, Nothing, OutOfRange };
@@ -163,6 +154,13 @@ struct DecisionCase {
 
 std::string caseName(const ::testing::TestParamInfo<DecisionCase>& info) {
     return info.param.name;
+}
+
+// Only a fetch talks to the server; every block runs on the main thread.
+void expectQuietUnlessFetched(const DecisionCase& c, const Events& ev, fixture::FixtureServer& server) {
+    if (c.then != Then::Fetch)
+        EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_FALSE(ev.offMain);
 }
 
 class HeadDecisionTest : public PageFilesTest, public ::testing::WithParamInterface<DecisionCase> {};
@@ -196,9 +194,7 @@ TEST_P(HeadDecisionTest, Decides) {
         EXPECT_EQ(QFileInfo::exists(headPath()), c.file != OnDisk::Absent);
         break;
     }
-    if (c.then != Then::Fetch)
-        EXPECT_EQ(server_->requestCount(), 0);
-    EXPECT_FALSE(ev.offMain);
+    expectQuietUnlessFetched(c, ev, *server_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeadDecisionTest,
@@ -250,9 +246,7 @@ TEST_P(PageDecisionTest, Decides) {
         EXPECT_EQ(ev.list, (std::vector<std::string>{"failure:121"}));
         break;
     }
-    if (c.then != Then::Fetch)
-        EXPECT_EQ(server_->requestCount(), 0);
-    EXPECT_FALSE(ev.offMain);
+    expectQuietUnlessFetched(c, ev, *server_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PageDecisionTest,

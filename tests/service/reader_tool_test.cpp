@@ -7,6 +7,7 @@
 #include "platform/user_defaults.h"
 #include "service/doc_base64.h"
 #include "service/http_tool.h"
+#include "tests/service/server_suite.h"
 #include "tests/service/service_test_support.h"
 #include "tests/support/fixture_server/fixture_server.h"
 
@@ -59,19 +60,14 @@ int pageCountOf(const std::shared_ptr<pages::MuDocRef>& doc) {
     return count;
 }
 
-class ReaderToolTest : public ::testing::Test {
+class ReaderToolTest : public service_test::ServerSuite {
 protected:
     static void SetUpTestSuite() {
         pages::startMuPDF();
-        server_ = new fixture::FixtureServer();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
+        ServerSuite::SetUpTestSuite();
     }
     void SetUp() override {
-        server_->clearFaults();
-        server_->clearLog();
+        ServerSuite::SetUp();
         server_->pointServiceAddressesHere();
         service::HttpTool::sharedInstance().reloadNetworkSettings();
         platform::UserDefaults::standard().setValue(
@@ -139,12 +135,9 @@ protected:
         server_->clearLog();
     }
 
-    static fixture::FixtureServer* server_;
     service_test::IsolatedHome home_;
     QString root_;
 };
-
-fixture::FixtureServer* ReaderToolTest::server_ = nullptr;
 
 TEST_F(ReaderToolTest, OnlineWithoutACacheFetchesWritesAndOpens) {
     server_->registerDocument("doc-a", description("doc-a"));
@@ -278,6 +271,7 @@ TEST_F(ReaderToolTest, TheKnownHeadingIsStoredFixed) {
 
 TEST_F(ReaderToolTest, AnAnswerForAnotherCodeSplitsTheFolderAndDoesNotOpen) {
     server_->registerDocument("asked", description("answered"));
+    QDir().mkpath(folder("asked"));  // left by an earlier opening
     readerTool tool;
     std::vector<Opened> opened;
     tool.httpMessage("asked", recorder(opened));
