@@ -2,9 +2,12 @@
 
 #include "platform/main_queue.h"
 #include "platform/user_defaults.h"
+#include "service/account_answers.h"
+#include "service/account_tool.h"
 #include "service/doc_base64.h"
 #include "service/http_tool.h"
 #include "service/service_addresses.h"
+#include "service/tq_download_manager.h"
 #include "service/web/fail_view.h"
 #include "service/web/page_rules.h"
 #include "service/web/panel_parts.h"
@@ -57,16 +60,6 @@ SaveChooser& saveChooser() {
     return chooser;
 }
 
-DownloadStarter& downloadStarter() {
-    static DownloadStarter starter;
-    return starter;
-}
-
-AccountViewController::ConfigRefresh& configRefresh() {
-    static AccountViewController::ConfigRefresh refresh;
-    return refresh;
-}
-
 void storeAccountValue(const QString& key, const QString& plain) {
     platform::UserDefaults::standard().setValue(key.toStdString(),
                                                 DocBase64::base64StringFromText(plain).toStdString());
@@ -85,10 +78,6 @@ ServicePanel::~ServicePanel() = default;
 
 void ServicePanel::setSaveChooser(SaveChooser chooser) {
     saveChooser() = std::move(chooser);
-}
-
-void ServicePanel::setDownloadStarter(DownloadStarter starter) {
-    downloadStarter() = std::move(starter);
 }
 
 void ServicePanel::setUrl(const QString& url) {
@@ -314,23 +303,17 @@ void ServicePanel::downloadwithurlstr(const QString& address) {
                       }
                       self->savedPath_ = *path;
                       self->savedFolder_ = QFileInfo(*path).absolutePath();
-                      DownloadStarter start = downloadStarter();
-                      if (!start) {
-                          std::fprintf(stdout, "service panel: no downloader; %s not fetched\n",
-                                       qPrintable(address));
-                          return;
-                      }
                       ServicePanel* panel = self.data();
                       const bool account = panel->kind_ == PanelKind::Account;
                       // The downloader reports from its own queue; each report
                       // moves to the main thread and is dropped once the panel
                       // is gone.
-                      auto progress = [panel](double fraction) {
+                      auto progress = [panel](const QString&, qint64, double fraction) {
                           platform::mainAsync(panel, [panel, fraction] {
                               panel->runScript(setPercentScript(fraction * 100.0));
                           });
                       };
-                      auto state = [panel, account](int state) {
+                      auto state = [panel, account](qint64 state) {
                           if (state != 2)
                               return;
                           platform::mainAsync(panel, [panel, account] {
@@ -340,7 +323,8 @@ void ServicePanel::downloadwithurlstr(const QString& address) {
                                   panel->completeDownload();
                           });
                       };
-                      start(address, widgets::uuidString().toUpper(), name, *path, progress, state);
+                      TQDownloadManager::sharedInstance().downloadWithUrlString(
+                          address, widgets::uuidString().toUpper(), name, *path, progress, state);
                   });
 }
 
@@ -354,33 +338,27 @@ void ServicePanel::buttonclick(double percent) {
 
 AccountViewController::AccountViewController(QWidget* parent) : ServicePanel(PanelKind::Account, parent) {}
 
-void AccountViewController::setConfigRefresh(ConfigRefresh refresh) {
-    configRefresh() = std::move(refresh);
-}
-
 void AccountViewController::switchloginRequest() {
     // The account side refreshes the configuration; its stored login flag
     // then decides which block runs.
-    if (ConfigRefresh refresh = configRefresh()) {
-        QPointer<AccountViewController> self(this);
-        refresh([self] {
-            if (!self)
-                return;
-            const auto flag = integerOfValue(QJsonValue(storedAccountValue(kIsLoginKey)));
-            if (flag == qint64(0)) {
-                if (self->loginExit)
-                    self->loginExit();
-            } else if (flag == qint64(1)) {
-                if (self->loginSuccess)
-                    self->loginSuccess();
-            }
-        });
-    }
+    QPointer<AccountViewController> self(this);
+    AccountTool::getUserConfigWithDone([self](const QVariantMap&) {
+        if (!self)
+            return;
+        const auto flag = integerOfValue(QJsonValue(storedAccountValue(kIsLoginKey)));
+        if (flag == qint64(0)) {
+            if (self->loginExit)
+                self->loginExit();
+        } else if (flag == qint64(1)) {
+            if (self->loginSuccess)
+                self->loginSuccess();
+        }
+    });
     // And the panel asks for the same configuration itself, storing what
     // the answer brings; this answer runs no block.
     const QString request = DocBase64::base64StringFormDictionary({
         {QStringLiteral("act"), QStringLiteral("get_config_json")},
-        {QStringLiteral("token"), storedAccountValue(kTokenKey)},
+        {QStringLiteral("token"), AccountTool::tokenID()},
         {QStringLiteral("version"), QCoreApplication::applicationVersion()},
     });
     HttpTool::postWithURL(ServiceAddresses::clientApi(),
@@ -396,25 +374,9 @@ VersionViewController::VersionViewController(QWidget* parent) : ServicePanel(Pan
 
 std::vector<std::pair<QString, QString>> configValuesFromReply(const QByteArray& body) {
     std::vector<std::pair<QString, QString>> values;
-    const auto reply = DocBase64::dictionaryWithJsonData(body);
-    if (!reply || reply->typeId() != QMetaType::QVariantMap)
+    const auto answer = parseConfigAnswer(body);
+    if (!answer || answer->result != 0 || !answer->config)
         return values;
-    const QVariantMap answer = reply->toMap();
-    const QVariant result = answer.value(QStringLiteral("result"));
-    const bool resultZero = (result.typeId() == QMetaType::Double || result.typeId() == QMetaType::LongLong ||
-                             result.typeId() == QMetaType::Int || result.typeId() == QMetaType::QString) &&
-                            integerOfValue(QJsonValue::fromVariant(result)) == qint64(0) &&
-                            !(result.typeId() == QMetaType::QString && result.toString().trimmed().isEmpty());
-    const QVariant encoded = answer.value(QStringLiteral("config_json"));
-    if (!resultZero || encoded.typeId() != QMetaType::QString)
-        return values;
-    const auto configText = DocBase64::textFromBase64String(encoded.toString());
-    if (!configText)
-        return values;
-    const auto parsed = DocBase64::dictionaryWithJsonString(*configText);
-    if (!parsed || parsed->typeId() != QMetaType::QVariantMap)
-        return values;
-    const QVariantMap config = parsed->toMap();
     static const std::pair<const char*, const char*> members[] = {
         {"token", "USER_CONFIG_TOKEN_ID"},
         {"iflogin", "USER_CONFIG_IS_LOGIN"},
@@ -424,13 +386,12 @@ std::vector<std::pair<QString, QString>> configValuesFromReply(const QByteArray&
         {"headimgurl", "USER_CONFIG_HEAD_IMAGE_URL"},
     };
     for (const auto& [member, key] : members) {
-        const QVariant v = config.value(QString::fromLatin1(member));
-        if (v.typeId() == QMetaType::QString && !v.toString().isEmpty())
-            values.emplace_back(QString::fromLatin1(key), v.toString());
+        const auto text = memberText(*answer->config, QString::fromLatin1(member));
+        if (text && !text->isEmpty())
+            values.emplace_back(QString::fromLatin1(key), *text);
     }
-    const QVariant size = config.value(QStringLiteral("upload_max_size"));
-    if (size.typeId() == QMetaType::QString)
-        values.emplace_back(QStringLiteral("USER_CONFIG_UPLOAD_MAX_SIZE"), size.toString());
+    if (const auto size = memberText(*answer->config, QStringLiteral("upload_max_size")))
+        values.emplace_back(QStringLiteral("USER_CONFIG_UPLOAD_MAX_SIZE"), *size);
     return values;
 }
 

@@ -34,12 +34,6 @@ struct SaveRequest {
 using SaveChooser = std::function<void(QWidget* window, const SaveRequest& request,
                                        std::function<void(std::optional<QString> path)> done)>;
 
-// Starts a resumable download. Progress (fraction 0 to 1) and state (2
-// complete, 3 failed) may be reported from any thread.
-using DownloadStarter = std::function<void(const QString& url, const QString& taskId, const QString& fileName,
-                                           const QString& filePath, std::function<void(double fraction)> progress,
-                                           std::function<void(int state)> state)>;
-
 class ServicePanel : public QWidget {
     Q_OBJECT
 public:
@@ -76,9 +70,8 @@ public:
     void copyString(const QString& text);
     void buttonclick(double percent);
 
-    // The save panel and the downloader; tests replace them.
+    // The save panel; tests replace it.
     static void setSaveChooser(SaveChooser chooser);
-    static void setDownloadStarter(DownloadStarter starter);
 
 protected:
     ServicePanel(PanelKind kind, QWidget* parent);
@@ -126,14 +119,10 @@ public:
     // Open the saved file (YES) or reveal its folder (NO).
     void setOpenFile(std::function<void(const QString& path, bool open)> block) { openBlock_ = std::move(block); }
 
-    // The configuration refresh after a login hand-over.
+    // The configuration refresh after a login hand-over: the account's
+    // own refresh, whose stored login flag then runs loginSuccess ("1") or
+    // loginExit ("0"), and the panel's own request for the same answer.
     void switchloginRequest();
-
-    // Asks the account side to refresh the configuration; the block runs
-    // when it is done, successful or not. Set by the account module; tests
-    // replace it.
-    using ConfigRefresh = std::function<void(std::function<void()> done)>;
-    static void setConfigRefresh(ConfigRefresh refresh);
 
 protected:
     void refreshConfiguration() override { switchloginRequest(); }

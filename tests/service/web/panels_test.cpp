@@ -14,12 +14,29 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <thread>
+#include <cstdlib>
 
 using namespace service::web;
 using namespace web_test;
 
 namespace {
+
+// HOME (and so the downloader's documents folder) and the XDG folders in a
+// temporary folder.
+class ScopedHome {
+public:
+    ScopedHome() {
+        if (const char* h = std::getenv("HOME"))
+            old_ = h;
+        ::setenv("HOME", home_.dir().str().c_str(), 1);
+    }
+    ~ScopedHome() { ::setenv("HOME", old_.c_str(), 1); }
+    const test_support::TempDir& dir() const { return home_.dir(); }
+
+private:
+    service_test::IsolatedHome home_;
+    std::string old_;
+};
 
 QString stored(const char* key) {
     return service::DocBase64::textFromBase64String(
@@ -49,28 +66,10 @@ protected:
             else
                 done(QString::fromStdString(home.dir().file(request.proposedName.toStdString())));
         });
-        // A stand-in downloader that reports from threads of its own, as
-        // the real one does from its queue.
-        ServicePanel::setDownloadStarter([this](const QString& url, const QString& taskId, const QString&,
-                                                const QString& path, std::function<void(double)> progress,
-                                                std::function<void(int)> state) {
-            downloads << url;
-            taskIds << taskId;
-            std::thread([path, progress, state] {
-                QFile file(path);
-                if (file.open(QIODevice::WriteOnly))
-                    file.write("downloaded");
-                file.close();
-                progress(0.5);
-                state(2);
-            }).join();
-        });
+        server.serveBytes("/files/report.pdf", QByteArray(300000, 'r'));
+        server.serveBytes("/u.xdfdl", QByteArray(1000, 'u'));
     }
-    void TearDown() override {
-        ServicePanel::setSaveChooser(nullptr);
-        ServicePanel::setDownloadStarter(nullptr);
-        AccountViewController::setConfigRefresh(nullptr);
-    }
+    void TearDown() override { ServicePanel::setSaveChooser(nullptr); }
 
     QString pageUrl() const { return server.httpUrl() + QStringLiteral("/account.html"); }
 
@@ -84,22 +83,17 @@ protected:
         ASSERT_TRUE(watch.waitForLoads(1)) << url.toStdString();
     }
 
-    service_test::IsolatedHome home;
+    ScopedHome home;
     fixture::FixtureServer server;
     SaveCall saves;
     bool cancelSave = false;
-    QStringList downloads, taskIds;
     ClipboardLog clipboard;
 };
 
 }  // namespace
 
 TEST_F(PanelTest, AccountPageHandsTheLoginOver) {
-    int refreshes = 0, successes = 0, exits = 0, closes = 0;
-    AccountViewController::setConfigRefresh([&](std::function<void()> done) {
-        ++refreshes;
-        done();
-    });
+    int successes = 0, exits = 0, closes = 0;
     AccountViewController panel;
     panel.loginSuccess = [&] { ++successes; };
     panel.loginExit = [&] { ++exits; };
@@ -113,34 +107,33 @@ TEST_F(PanelTest, AccountPageHandsTheLoginOver) {
     // The token's own command stores it in the codec and refreshes: the
     // account side's refresh and the panel's own request.
     postMessage(page, "['setToken', 'tok&x=1']");
-    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/api/client_api2.php").size() == 1; }));
-    const fixture::Request request = server.requestsTo("/api/client_api2.php").first();
-    EXPECT_EQ(request.vorlapod.value("act"), "get_config_json");
-    EXPECT_EQ(request.vorlapod.value("token"), "tok&x=1");  // escaped, not a pair of its own
-    EXPECT_FALSE(request.vorlapod.contains("x"));
-    EXPECT_EQ(request.form.value("debug"), "1");
-    EXPECT_TRUE(request.tls);
-    EXPECT_TRUE(QString::fromStdString(platform::UserDefaults::standard().string(kTokenKey)) !=
-                "tok&x=1");  // codec form
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/api/client_api2.php").size() == 2; }));
+    for (const fixture::Request& request : server.requestsTo("/api/client_api2.php")) {
+        EXPECT_EQ(request.vorlapod.value("act"), "get_config_json");
+        EXPECT_EQ(request.vorlapod.value("token"), "tok&x=1");  // escaped, not a pair of its own
+        EXPECT_FALSE(request.vorlapod.contains("x"));
+        EXPECT_EQ(request.form.value("debug"), "1");
+        EXPECT_TRUE(request.tls);
+    }
+    EXPECT_NE(QString::fromStdString(platform::UserDefaults::standard().string(kTokenKey)), "tok&x=1");
     EXPECT_EQ(stored(kTokenKey), "tok&x=1");
-    EXPECT_EQ(refreshes, 1);
-    // The refresh's answer: non-empty texts stored, the empty one skipped.
-    ASSERT_TRUE(waitFor([&] { return stored("USER_CONFIG_SCODE") == "fixture-scode"; }));
+    // The answer's login flag "1", once stored, runs loginSuccess; its other
+    // non-empty texts are stored, the empty one skipped.
+    ASSERT_TRUE(waitFor([&] { return successes == 1; }));
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(stored("USER_CONFIG_SCODE"), "fixture-scode");
     EXPECT_EQ(stored("USER_CONFIG_UPLOAD_MAX_SIZE"), "100");
     EXPECT_FALSE(platform::UserDefaults::standard().value("USER_CONFIG_HEAD_IMAGE_URL").has_value());
-    // The stored flag is "1" after the answer: the first refresh's block
-    // ran before it (flag not yet stored: logged out).
-    EXPECT_EQ(exits, 1);
 
     // Four values: flag and member id, no refresh; JS 1 arrives as 1.0.
     postMessage(page, "['setToken', 'tok2', 1, 'm9']");
-    ASSERT_TRUE(waitFor([&] { return successes == 1; }));
+    ASSERT_TRUE(waitFor([&] { return successes == 2; }));
     EXPECT_EQ(stored(kIsLoginKey), "1");
     EXPECT_EQ(stored(kAccountMemberIdKey), "m9");
     EXPECT_EQ(stored(kTokenKey), "tok2");
     // The older entry, and window.Window after the load.
     cppCall(page, "'m8', 0, 'setToken', 'tok3'");
-    ASSERT_TRUE(waitFor([&] { return exits == 2; }));
+    ASSERT_TRUE(waitFor([&] { return exits == 1; }));
     EXPECT_EQ(stored(kAccountIfLoginKey), "0");
     EXPECT_EQ(stored(kTokenKey), "tok3");
     runJs(page, "window.Window.CppCall('copy', 'from-window'); true");
@@ -159,8 +152,8 @@ TEST_F(PanelTest, AccountPageHandsTheLoginOver) {
     ASSERT_TRUE(waitFor([&] { return closes == 1; }));
     postMessage(page, "['x', 'abc', 'close']");
     ASSERT_TRUE(waitFor([&] { return closes == 2; }));
-    EXPECT_EQ(server.requestsTo("/api/client_api2.php").size(), 1);
-    EXPECT_TRUE(downloads.isEmpty());
+    EXPECT_EQ(server.requestsTo("/api/client_api2.php").size(), 2);
+    EXPECT_TRUE(server.requestsTo("/files/report.pdf").isEmpty());
 }
 
 TEST_F(PanelTest, AccountPageDownloadsWithProgress) {
@@ -177,25 +170,28 @@ TEST_F(PanelTest, AccountPageDownloadsWithProgress) {
     // The first text with "http" is the address; the chosen path is kept.
     const QString address = server.httpUrl() + "/files/report.pdf";
     postMessage(page, QStringLiteral("['download', 'no address', '%1', 'http://second/']").arg(address));
-    ASSERT_TRUE(waitFor([&] { return completed == 1; }));
-    EXPECT_EQ(downloads, QStringList{address});
+    ASSERT_TRUE(waitFor([&] { return completed == 1; }, 15000));
+    EXPECT_EQ(server.requestsTo("/files/report.pdf").size(), 1);
     EXPECT_EQ(saves.request.proposedName, "Report.pdf");
     EXPECT_EQ(saves.request.format, "pdf");
     EXPECT_EQ(saves.request.message, "Choose the path to save the document");
     const QString path = QString::fromStdString(home.dir().file("Report.pdf"));
     EXPECT_EQ(panel.localFileURL(), path);
     EXPECT_EQ(panel.finderUrl(), QFileInfo(path).absolutePath());
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(taskIds.first().size(), 36);
-    EXPECT_TRUE(waitFor([&] { return pageCalls(page).size() == 2; }));
-    EXPECT_EQ(pageCalls(page), (QStringList{"setPercent(50.00)", "setPercent(100.00)"}));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray(300000, 'r'));
+    // Progress in percent, then the completion's own 100.
+    const QStringList calls = pageCalls(page);
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls.last(), "setPercent(100.00)");
+    EXPECT_EQ(calls.at(calls.size() - 2), "setPercent(100.00)") << calls.join(' ').toStdString();
 
     // "xdfdl" makes the format "xdf"; a cancelled panel tells the page.
     cancelSave = true;
     postMessage(page, QStringLiteral("['download', '%1/xdfdl?id=1']").arg(server.httpUrl()));
     ASSERT_TRUE(waitFor([&] { return pageCalls(page).contains("cancelDownload()"); }));
     EXPECT_EQ(saves.request.proposedName, "Report.xdf");
-    EXPECT_EQ(downloads.size(), 1);
 
     // Addresses other than http(s) never reach the save panel.
     postMessage(page, "['download', 'file:///etc/passwd?http']");
@@ -246,11 +242,15 @@ TEST_F(PanelTest, UpdatePageLoadsWhenBuiltAndKeepsItsBridge) {
     // no 100.
     postMessage(page, QStringLiteral("['x', 'download', '%1/a.pdf']").arg(server.httpUrl()));
     postMessage(page, QStringLiteral("['download', '%1/u.xdfdl']").arg(server.httpUrl()));
-    ASSERT_TRUE(waitFor([&] { return completed == 1; }));
-    EXPECT_EQ(downloads, QStringList{server.httpUrl() + "/u.xdfdl"});
+    ASSERT_TRUE(waitFor([&] { return completed == 1; }, 15000));
+    EXPECT_TRUE(server.requestsTo("/a.pdf").isEmpty());
+    EXPECT_EQ(server.requestsTo("/u.xdfdl").size(), 1);
     EXPECT_EQ(saves.request.proposedName, "u.xdfdl");
-    EXPECT_TRUE(waitFor([&] { return pageCalls(page).size() == 1; }));
-    EXPECT_EQ(pageCalls(page), QStringList{"setPercent(50.00)"});
+    // The last progress is the page's last percentage: no 100 of its own.
+    const QStringList calls = pageCalls(page);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.last(), "setPercent(100.00)");
+    EXPECT_EQ(calls.count("setPercent(100.00)"), 1) << calls.join(' ').toStdString();
 
     postMessage(page, "['openLocal', 0]");
     ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }));
