@@ -27,13 +27,16 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
     if (!node || depth > kMaxDepth)
         return std::nullopt;
     switch (plist_get_node_type(node)) {
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        // By pointer and length: the copying getter asserts (and so aborts)
+        // on a string with a NUL in it, which any file may hold.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return PlistValue(text ? std::string(text, static_cast<std::size_t>(length)) : std::string());
+    }
     case PLIST_KEY: {
         char* text = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING)
-            plist_get_string_val(node, &text);
-        else
-            plist_get_key_val(node, &text);
+        plist_get_key_val(node, &text);
         std::string s = text ? text : "";
         std::free(text);
         return PlistValue(std::move(s));

@@ -99,4 +99,16 @@ std::optional<UpdateFileAnswer> parseUpdateFileAnswer(const QByteArray& body) {
     return UpdateFileAnswer{memberText(*object, QStringLiteral("Latest")).value_or(QString())};
 }
 
+std::optional<QString> macInforOf(const platform::PlistDict& dict) {
+    auto it = dict.find("mac_infor");
+    if (it == dict.end() || !it->second.asString())
+        return std::nullopt;
+    return QString::fromStdString(*it->second.asString());
+}
+
+bool isWellFormedDeviceIdentifier(const QString& identifier) {
+    const QStringList parts = identifier.split(QLatin1Char('|'));
+    return !identifier.isEmpty() && parts.size() == 2 && parts[1].size() == 12;
+}
+
 }  // namespace service

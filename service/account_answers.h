@@ -3,6 +3,8 @@
 // plain values. Pure functions, so any bytes can be tried against them: an
 // answer that cannot be read gives no value, never a guess.
 
+#include "platform/property_list.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
@@ -41,6 +43,12 @@ struct UpdateFileAnswer {
     QString latest;  // "" when missing or not a text
 };
 std::optional<UpdateFileAnswer> parseUpdateFileAnswer(const QByteArray& body);
+
+// "mac_infor" of the dictionary of "macInfor.plist", when it is a text.
+std::optional<QString> macInforOf(const platform::PlistDict& dict);
+// Whether a stored device identifier has the right form: one "|" with
+// exactly twelve characters after it.
+bool isWellFormedDeviceIdentifier(const QString& identifier);
 
 // The JSON object inside a codec-form body, or none.
 std::optional<QVariantMap> codecJsonObject(const QByteArray& body);

@@ -135,10 +135,7 @@ std::optional<QString> AccountTool::getMacinforFromFile() {
     const auto dict = platform::readPlistDictionary(path);
     if (!dict)
         return std::nullopt;
-    auto it = dict->find(kMacInforKey);
-    if (it == dict->end() || !it->second.asString())
-        return std::nullopt;
-    return QString::fromStdString(*it->second.asString());
+    return macInforOf(*dict);
 }
 
 void AccountTool::saveMacID(const QString& identifier) {

@@ -81,9 +81,4 @@ std::optional<NetworkInterfaceInfo> firstAddressedInterface(const QList<NetworkI
     return std::nullopt;
 }
 
-bool isWellFormedDeviceIdentifier(const QString& identifier) {
-    const QStringList parts = identifier.split(QLatin1Char('|'));
-    return !identifier.isEmpty() && parts.size() == 2 && parts[1].size() == 12;
-}
-
 }  // namespace service

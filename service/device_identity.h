@@ -29,8 +29,4 @@ std::optional<QString> physicalInterfaceIdentifier(const QList<NetworkInterfaceI
 // The first interface that is not the loopback and has an address.
 std::optional<NetworkInterfaceInfo> firstAddressedInterface(const QList<NetworkInterfaceInfo>& interfaces);
 
-// Whether a stored identifier has the right form: one "|" with exactly
-// twelve characters after it.
-bool isWellFormedDeviceIdentifier(const QString& identifier);
-
 }  // namespace service

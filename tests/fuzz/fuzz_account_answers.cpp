@@ -1,0 +1,27 @@
+// Account answers from any bytes, as they come and wrapped in the codec (so
+// the JSON readers behind the codec are reached too): no crash, and a
+// readable start-up answer always carries an integer result.
+#include "service/account_answers.h"
+#include "service/codec.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace {
+
+void readAll(const QByteArray& body) {
+    service::parseStart5Answer(body);
+    service::parseConfigAnswer(body);
+    service::parseHeartbeatAnswer(body);
+    service::parseUpdateFileAnswer(body);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
+    readAll(body);
+    readAll(QByteArray::fromStdString(service::codec::encode(std::string_view(body.constData(), body.size()))));
+    return 0;
+}
