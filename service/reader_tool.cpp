@@ -5,7 +5,7 @@
 #include "engine/ybs/filed_message.h"
 #include "platform/paths.h"
 #include "platform/reachability.h"
-#include "platform/user_defaults.h"
+#include "service/account_tool.h"
 #include "service/doc_base64.h"
 #include "service/doc_description.h"
 #include "service/http_tool.h"
@@ -38,12 +38,6 @@ QString textOf(const platform::PlistDict& dict, const char* key) {
     if (const auto* i = it->second.asInteger())
         return QString::number(*i);
     return {};
-}
-
-// The login token as the account keeps it: the codec form of the text.
-QString loginToken() {
-    const std::string stored = platform::UserDefaults::standard().string("USER_CONFIG_TOKEN_ID");
-    return DocBase64::textFromBase64String(QString::fromStdString(stored)).value_or(QString());
 }
 
 void ensureMuPDF() {
@@ -131,7 +125,7 @@ void readerTool::applyStatus(int status, const QString& folder) {
 void readerTool::requestDescription() {
     const QVariantMap params{{QStringLiteral("act"), QStringLiteral("info")},
                              {QStringLiteral("p_code"), fileNumber_},
-                             {QStringLiteral("token"), loginToken()}};
+                             {QStringLiteral("token"), AccountTool::tokenID()}};
     QPointer<readerTool> self(this);
     HttpTool::getWithURL(
         ServiceAddresses::docApi(), params,

@@ -7,6 +7,8 @@
 #include "platform/user_defaults.h"
 #include "service/doc_base64.h"
 #include "service/http_tool.h"
+#include "service/session_manager_tool.h"
+#include "tests/engine/ybs/ybs_folder.h"
 #include "tests/service/server_suite.h"
 #include "tests/service/service_test_support.h"
 #include "tests/support/fixture_server/fixture_server.h"
@@ -163,6 +165,17 @@ TEST_F(ReaderToolTest, OnlineWithoutACacheFetchesWritesAndOpens) {
     EXPECT_EQ(tool.filePath(), path);
     EXPECT_EQ(tool.filename(), "doc.ybs");
     EXPECT_EQ(tool.http(), server_->httpUrl() + "/p-doc-a.html");
+}
+
+TEST_F(ReaderToolTest, AnUnknownStatusCountsAsReachable) {
+    // No backend, or no report yet: the online rule runs.
+    server_->registerDocument("doc-u", description("doc-u"));
+    setStatus(platform::Reachability::kUnknown);
+    readerTool tool;
+    std::vector<Opened> opened;
+    tool.httpMessage("doc-u", recorder(opened));
+    ASSERT_TRUE(waitOpened(opened));
+    EXPECT_EQ(infoRequests(), 1);
 }
 
 TEST_F(ReaderToolTest, OnlineWithACompleteFolderSendsNoRequest) {
@@ -427,6 +440,67 @@ TEST_F(ReaderToolTest, AnAnswerForAGoneOpenerDoesNothing) {
     setStatus(0);
     settle();
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ReaderToolTest, PageFilesOfTheOpenedDocumentArriveAndDraw) {
+    using namespace ybs_fixtures;
+    // One group of one 100 x 100 page holding a red square, served at the
+    // addresses the cache-folder writer makes from the description.
+    const Bytes header = headerFile({}, 0, 2000, 0, 2000);
+    ShapeBuilder square;
+    square.styles(-1, 1, -1).rect(200, 200, 1800, 1800);
+    const Bytes page = pageFile(pageStream(
+        concat({defineShape(1, 1, {Fill::solid({255, 0, 0})}, {}, square), placeObject2(1, 1, Mat{})})));
+    const QByteArray hsize = QByteArray::number(qsizetype(header.size()));
+    const QByteArray psize = QByteArray::number(qsizetype(page.size()));
+    server_->registerEbt("1-0-" + hsize + "-s9", QByteArray(reinterpret_cast<const char*>(header.data()), qsizetype(header.size())));
+    server_->registerEbt("1-1-" + psize + "-s9", QByteArray(reinterpret_cast<const char*>(page.data()), qsizetype(page.size())));
+    const QByteArray xml = "<root><p_code>doc-draw</p_code><p_name>d</p_name><p_pagecount>1</p_pagecount><p_ebthost>" +
+                           server_->httpUrl().toUtf8() + "</p_ebthost><p_swf>s9</p_swf><p_struct><h n=\"1\">" + hsize +
+                           "</h><p n=\"1\"><w>100</w><h>100</h><l>" + psize + "</l><e>1</e><p>1</p></p></p_struct></root>";
+    server_->registerDocument("doc-draw", xml);
+
+    readerTool tool;
+    std::vector<Opened> opened;
+    std::shared_ptr<pages::MuDocRef> document;
+    tool.httpMessage("doc-draw", [&](const QString&, const QString&, const QString&,
+                                     const std::shared_ptr<pages::MuDocRef>& doc, const QString&, const QString&,
+                                     const QString&, const QString&) {
+        document = doc;
+        opened.push_back({});
+    });
+    ASSERT_TRUE(waitOpened(opened));
+
+    // The document view's part: the lists of the folder into a downloader.
+    const QString dir = folder("doc-draw");
+    const auto sources = platform::readPlistDictionary((dir + "/httpSource.plist").toStdString());
+    const auto lengths = platform::readPlistDictionary((dir + "/length.plist").toStdString());
+    ASSERT_TRUE(sources && lengths);
+    const QString headAddress = QString::fromStdString(*sources->at("head").asArray()->at(0).asString());
+    const QString pageAddress = QString::fromStdString(*sources->at("page").asArray()->at(0).asString());
+    service::SessionManagerTool pagesTool;
+    pagesTool.setFileLengthDict(*lengths);
+    pagesTool.setHeadStatusArray({0});
+    pagesTool.setFileStatusArray({0});
+    std::vector<std::string> done;
+    pagesTool.downloadWith(headAddress, "h.ebt", dir + "/1", -1, 0, [&](int) { done.push_back("head"); },
+                           [&](const service::HttpError& e) { done.push_back("head failed " + e.description.toStdString()); },
+                           {}, {});
+    ASSERT_TRUE(service_test::waitFor([&] { return !done.empty(); }));
+    pagesTool.downloadWith(pageAddress, "1.ebt", dir + "/1", 0, [&](int) { done.push_back("page"); },
+                           [&](const service::HttpError& e) { done.push_back("page failed " + e.description.toStdString()); },
+                           {}, {}, {});
+    ASSERT_TRUE(service_test::waitFor([&] { return done.size() == 2; }));
+    EXPECT_EQ(done, (std::vector<std::string>{"head", "page"}));
+
+    pages::mupdfQueue()->sync([] {});
+    Rendered image;
+    std::string error;
+    ASSERT_TRUE(renderPage(pages::mupdfContext(), document->doc(), 0, 1.0f, image, &error)) << error;
+    const Rendered::Px centre = image.at(image.width / 2, image.height / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 60);
+    EXPECT_TRUE(image.isWhite(2, 2));
 }
 
 TEST_F(ReaderToolTest, ANewOpeningReplacesTheRuleOfTheLast) {
