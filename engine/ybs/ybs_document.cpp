@@ -456,8 +456,10 @@ fz_document* ybs_open_document_with_stream(fz_context*, fz_stream*) {
     return nullptr;  // ybs documents open by path only: their pages are files beside the index
 }
 
-const char* ybs_extensions[] = {"ybs", nullptr};
-const char* ybs_mimetypes[] = {"application/vnd.nuvex-ybsdocument", "application/ybs", nullptr};
+// The recogniser decides; MuPDF would compare these lists without regard to
+// case, which the exact mime names must not be.
+const char* ybs_extensions[] = {nullptr};
+const char* ybs_mimetypes[] = {nullptr};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // The ybs page index, opening, page files and group headers.
+#include "engine/pages/document_handlers.h"
 #include "engine/ybs/ybs_document.h"
 #include "tests/engine/ybs/ybs_test_support.h"
 
@@ -19,6 +20,15 @@ TEST(YbsRecognize, ScoresExtensionsAndExactNames) {
     for (const Case& c : cases)
         EXPECT_EQ(ybs::recognize(c.name), c.score) << c.name;
     EXPECT_EQ(ybs::recognize(nullptr), 0);
+}
+
+TEST(YbsRecognize, MuPDFPicksTheHandlerByTheSameRule) {
+    pages::startMuPDF();
+    fz_context* ctx = pages::mupdfContext();
+    EXPECT_EQ(pages::recognizeDocument(ctx, "/c/abc/doc.ybs"), &ybs_document_handler);
+    EXPECT_EQ(pages::recognizeDocument(ctx, "application/ybs"), &ybs_document_handler);
+    EXPECT_NE(pages::recognizeDocument(ctx, "APPLICATION/YBS"), &ybs_document_handler);
+    EXPECT_NE(pages::recognizeDocument(ctx, "/c/abc/a.pdf"), &ybs_document_handler);
 }
 
 Bytes squareShape(uint16_t id, Color c, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
