@@ -12,6 +12,7 @@
 
 #include <mupdf/fitz.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -252,6 +252,20 @@ TEST_F(YbsDrawTest, EachCharacterIsDrawnOnce) {
     EXPECT_TRUE(r.isWhite(60, 60));
 }
 
+TEST_F(YbsDrawTest, PageHoldsAtMost1024CharactersAtOnce) {
+    // The 1025th waiting character is refused; once one is drawn (and so
+    // freed) its slot takes the next definition.
+    Bytes tags;
+    for (uint16_t id = 1; id <= 1025; ++id)
+        tags = concat({tags, box(id, kRed, 0, 0, 400, 400)});
+    tags = concat({tags, placeObject2(1, 1025), placeObject2(2, 1, Mat::translate(1000, 0)),
+                   box(2000, kBlue, 0, 0, 400, 400), placeObject2(3, 2000, Mat::translate(0, 1000))});
+    Rendered r = draw(tags);
+    EXPECT_TRUE(r.isWhite(10, 10));
+    EXPECT_RGB(r, 60, 10, 255, 0, 0);
+    EXPECT_RGB(r, 10, 60, 0, 0, 255);
+}
+
 TEST_F(YbsDrawTest, ScalingTransformIsIgnored) {
     openKept(writeSinglePage(dir.str(), concat({box(1, kRed, 0, 0, 400, 400), placeObject2(1, 1)})));
     Rendered r;
