@@ -116,7 +116,12 @@ void colorOf(swf::Rgba c, float rgb[3]) {
     rgb[2] = c.b / 255.0f;
 }
 
-bool strokeShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, swf::Rgba c, float width) {
+enum class PathUse { Fill, Stroke, Clip };
+
+// Fills (even-odd), strokes (round caps and joins, miter limit 0) or pushes
+// a clip (even-odd) of one path.
+bool pathShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, PathUse use, swf::Rgba c = {},
+              float width = 0) {
     fz_path* path = nullptr;
     fz_stroke_state* stroke = nullptr;
     float rgb[3];
@@ -128,57 +133,23 @@ bool strokeShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, sw
     fz_try(ctx) {
         path = fz_new_path(ctx);
         buildPath(ctx, path, ops, n);
-        stroke = fz_new_stroke_state(ctx);
-        stroke->start_cap = stroke->end_cap = stroke->dash_cap = FZ_LINECAP_ROUND;
-        stroke->linejoin = FZ_LINEJOIN_ROUND;
-        stroke->linewidth = width;
-        stroke->miterlimit = 0;
-        fz_stroke_path(ctx, dev, path, stroke, fz_identity, fz_device_rgb(ctx), rgb, c.a / 255.0f,
-                       fz_default_color_params);
+        if (use == PathUse::Stroke) {
+            stroke = fz_new_stroke_state(ctx);
+            stroke->start_cap = stroke->end_cap = stroke->dash_cap = FZ_LINECAP_ROUND;
+            stroke->linejoin = FZ_LINEJOIN_ROUND;
+            stroke->linewidth = width;
+            stroke->miterlimit = 0;
+            fz_stroke_path(ctx, dev, path, stroke, fz_identity, fz_device_rgb(ctx), rgb, c.a / 255.0f,
+                           fz_default_color_params);
+        } else if (use == PathUse::Fill) {
+            fz_fill_path(ctx, dev, path, 1, fz_identity, fz_device_rgb(ctx), rgb, c.a / 255.0f,
+                         fz_default_color_params);
+        } else {
+            fz_clip_path(ctx, dev, path, 1, fz_identity, fz_infinite_rect);
+        }
     }
     fz_always(ctx) {
         fz_drop_stroke_state(ctx, stroke);
-        fz_drop_path(ctx, path);
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
-
-bool fillShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n, swf::Rgba c) {
-    fz_path* path = nullptr;
-    float rgb[3];
-    colorOf(c, rgb);
-    bool ok = true;
-    fz_var(ok);
-    fz_var(path);
-    fz_try(ctx) {
-        path = fz_new_path(ctx);
-        buildPath(ctx, path, ops, n);
-        fz_fill_path(ctx, dev, path, 1, fz_identity, fz_device_rgb(ctx), rgb, c.a / 255.0f,
-                     fz_default_color_params);
-    }
-    fz_always(ctx) {
-        fz_drop_path(ctx, path);
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
-
-bool clipShim(fz_context* ctx, fz_device* dev, const PathOp* ops, size_t n) {
-    fz_path* path = nullptr;
-    bool ok = true;
-    fz_var(ok);
-    fz_var(path);
-    fz_try(ctx) {
-        path = fz_new_path(ctx);
-        buildPath(ctx, path, ops, n);
-        fz_clip_path(ctx, dev, path, 1, fz_identity, fz_infinite_rect);
-    }
-    fz_always(ctx) {
         fz_drop_path(ctx, path);
     }
     fz_catch(ctx) {
@@ -655,7 +626,7 @@ void PageRun::drawShape(const swf::Place& p, const Character& c) {
         float width = style.width / 20.0f;
         if (path.empty() || width < 0.000001f)
             continue;
-        check(strokeShim(ctx_, dev_, path.data(), path.size(), p.colorTransform.apply(style.color), width));
+        check(pathShim(ctx_, dev_, path.data(), path.size(), PathUse::Stroke, p.colorTransform.apply(style.color), width));
     }
     for (uint32_t e = 1; e <= shape.fills.size(); ++e) {
         const swf::FillStyle& style = shape.fills[e - 1];
@@ -664,7 +635,7 @@ void PageRun::drawShape(const swf::Place& p, const Character& c) {
             if (style.type == 0x00) {
                 PathOps path = restitchedFill(shape.records, m, e);
                 if (!path.empty())
-                    check(fillShim(ctx_, dev_, path.data(), path.size(), style.color));
+                    check(pathShim(ctx_, dev_, path.data(), path.size(), PathUse::Fill, style.color));
             } else if (style.type == 0x10 || style.type == 0x12) {
                 PathOps path = outlinePath(shape.records, m, selected);
                 if (!path.empty())
@@ -676,7 +647,7 @@ void PageRun::drawShape(const swf::Place& p, const Character& c) {
             }
         } else if (p.clipDepth > p.depth) {
             PathOps path = clipPath(shape.records, m, e);
-            check(clipShim(ctx_, dev_, path.data(), path.size()));
+            check(pathShim(ctx_, dev_, path.data(), path.size(), PathUse::Clip));
             depths_.record(p.clipDepth);
             ++clipsPushed_;
         }
