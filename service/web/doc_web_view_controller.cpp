@@ -61,7 +61,7 @@ void DOCWebViewController::viewDidLoad() {
     });
     webView_->setGeometry(rect());
     webView_->show();
-    loadWithUrlStr(urlStr);
+    loadWithUrlStr(urlStr_);
 }
 
 void DOCWebViewController::showEvent(QShowEvent* event) {
@@ -82,12 +82,12 @@ bool DOCWebViewController::failViewShown() const {
 
 void DOCWebViewController::loadWithUrlStr(const std::optional<QString>& address) {
     if (address && !address->isEmpty())
-        urlStr = *address;
+        urlStr_ = *address;
     if (!webView_)
         return;
-    const QUrl url = tabLoadUrl(urlStr);
+    const QUrl url = tabLoadUrl(urlStr_);
     if (url.isEmpty()) {
-        std::fprintf(stdout, "web tab: not an address the tab shows: %s\n", qPrintable(urlStr));
+        std::fprintf(stdout, "web tab: not an address the tab shows: %s\n", qPrintable(urlStr_));
         return;
     }
     nextLoadIsOwn_ = true;
@@ -111,7 +111,7 @@ bool DOCWebViewController::decideNavigation(const QUrl& url, int type, bool isMa
     if (isMainFrame)
         ownChain_ = false;
     const QString link = url.toString(QUrl::FullyEncoded);
-    if (tabLinkDecision(link, FirstPage, urlStr) == LinkDecision::HandToShell) {
+    if (tabLinkDecision(link, firstPage_, urlStr_) == LinkDecision::HandToShell) {
         handToShell(link);
         return false;
     }
@@ -125,7 +125,7 @@ void DOCWebViewController::newWindowRequested(QWebEngineNewWindowRequest& reques
     if (!tabMayShow(url) || !webView_)
         return;
     const QString link = url.toString(QUrl::FullyEncoded);
-    if (tabLinkDecision(link, FirstPage, urlStr) == LinkDecision::HandToShell) {
+    if (tabLinkDecision(link, firstPage_, urlStr_) == LinkDecision::HandToShell) {
         handToShell(link);
         return;
     }

@@ -28,9 +28,11 @@ public:
 
     // The address shown: the last one loaded through loadWithUrlStr. Links
     // that load in place leave it as it is.
-    QString urlStr;
+    const QString& urlStr() const { return urlStr_; }
+    void setUrlStr(const QString& address) { urlStr_ = address; }
     // Set on the home and help page tabs: tag links go to `webclick`.
-    bool FirstPage = false;
+    bool FirstPage() const { return firstPage_; }
+    void setFirstPage(bool firstPage) { firstPage_ = firstPage; }
     // Open an address elsewhere (the shell decides: document or web tab).
     std::function<void(const QString& address)> webclick;
     // The page's "config" command with its word ("upd", "box", ...).
@@ -67,6 +69,8 @@ private:
     void handToShell(const QString& link);
     void perform(const BridgeAction& action);
 
+    QString urlStr_;
+    bool firstPage_ = false;
     WkwebView* webView_ = nullptr;
     FailView* failView_ = nullptr;
     bool built_ = false;

@@ -110,8 +110,11 @@ void ServicePanel::buildPanelIfNeeded() {
     };
     page->cppCall = [this](const QJsonArray& values) { CppCall(values); };
     // New windows: none (the page's own createWindow gives no page).
-    connect(page, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this, page](const QWebEngineLoadingInfo& info) {
+        // A web view replaced by a reload may still report as it goes.
+        if (webView_ && webView_->webPage() == page)
+            loadingChanged(info);
+    });
 
     closebutton_ = makeCloseButton(webView_, [this] {
         if (closeclick)
@@ -178,6 +181,7 @@ void ServicePanel::reload() {
     if (failView_)
         failView_->hide();
     if (webView_) {
+        webView_->webPage()->stopBridge();
         webView_->hide();
         // Out of the panel at once; deleted once the engine's events for it
         // have run.
@@ -289,9 +293,9 @@ void ServicePanel::perform(const BridgeActions& actions) {
 
 void ServicePanel::downloadwithurlstr(const QString& address) {
     if (kind_ == PanelKind::Account && address.contains(QLatin1String("xdfdl")))
-        docformat = QStringLiteral("xdf");
-    const QString format = docformat.toLower();
-    const QString name = proposedFileName(titlestr, format, address);
+        docformat_ = QStringLiteral("xdf");
+    const QString format = docformat_.toLower();
+    const QString name = proposedFileName(titlestr_, format, address);
     QPointer<ServicePanel> self(this);
     saveChooser()(window(), SaveRequest{name, QStringLiteral("Choose the path to save the document"), format},
                   [self, address, name](std::optional<QString> path) {

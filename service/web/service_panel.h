@@ -46,7 +46,15 @@ public:
     // loaded when the panel is built.
     void setUrl(const QString& url);
 
-    QString p_code, titlestr, docformat;
+    // The document the page was opened for: its code (kept only), its title
+    // (the stem of a download's proposed name) and its format (the
+    // extension, in lower case).
+    const QString& p_code() const { return p_code_; }
+    void setP_code(const QString& code) { p_code_ = code; }
+    const QString& titlestr() const { return titlestr_; }
+    void setTitlestr(const QString& title) { titlestr_ = title; }
+    const QString& docformat() const { return docformat_; }
+    void setDocformat(const QString& format) { docformat_ = format; }
 
     std::function<void()> closeclick;
     std::function<void()> startUpdate;
@@ -99,6 +107,7 @@ private:
 
     PanelKind kind_;
     QString url_;
+    QString p_code_, titlestr_, docformat_;
     bool built_ = false;
     WkwebView* webView_ = nullptr;
     QWidget* backView_ = nullptr;

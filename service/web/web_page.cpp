@@ -1,5 +1,6 @@
 #include "service/web/web_page.h"
 
+#include "platform/main_queue.h"
 #include "service/web/page_rules.h"
 
 #include <QClipboard>
@@ -23,13 +24,24 @@ class PageBridge : public QObject {
 public:
     explicit PageBridge(WebPage* page) : QObject(page), page_(page) {}
 
+    // The sender is checked as the message arrives; the command runs on the
+    // next turn, outside the channel's own call, so a block that drops the
+    // host (and with it this page and channel) never returns into them.
     Q_INVOKABLE void MacCall(const QJsonValue& body) {
-        if (page_->accepts() && page_->macCall)
-            page_->macCall(body);
+        if (!page_->accepts())
+            return;
+        platform::mainAsync(page_, [page = page_, body] {
+            if (!page->stopped_ && page->macCall)
+                page->macCall(body);
+        });
     }
     Q_INVOKABLE void CppCall(const QJsonArray& values) {
-        if (page_->accepts() && page_->cppCall)
-            page_->cppCall(values);
+        if (!page_->accepts())
+            return;
+        platform::mainAsync(page_, [page = page_, values] {
+            if (!page->stopped_ && page->cppCall)
+                page->cppCall(values);
+        });
     }
 
 private:

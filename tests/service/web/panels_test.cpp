@@ -162,8 +162,8 @@ TEST_F(PanelTest, AccountPageDownloadsWithProgress) {
     panel.completeDownload = [&] { ++completed; };
     std::vector<std::pair<QString, bool>> opened;
     panel.setOpenFile([&](const QString& path, bool open) { opened.emplace_back(path, open); });
-    panel.titlestr = "Report";
-    panel.docformat = "PDF";
+    panel.setTitlestr("Report");
+    panel.setDocformat("PDF");
     open(panel, pageUrl());
     QWebEnginePage* page = panel.wkWebView()->page();
 
@@ -258,6 +258,31 @@ TEST_F(PanelTest, UpdatePageLoadsWhenBuiltAndKeepsItsBridge) {
     EXPECT_TRUE(opened[0].second);
     postMessage(page, "['startUpdate', 0]");
     ASSERT_TRUE(waitFor([&] { return updates == 1; }));
+
+    // Script panels are answered at once and show nothing; no new window.
+    EXPECT_EQ(runJs(page, "prompt('address?')").toString(), "http");
+    EXPECT_EQ(runJs(page, "confirm('sure?')").toBool(), true);
+    EXPECT_EQ(runJs(page, "alert('hi'); 'after'").toString(), "after");
+    const int requests = server.requestCount();
+    runJs(page, QStringLiteral("window.open('%1/account.html?other'); true").arg(server.httpUrl()));
+    settle(300);
+    EXPECT_EQ(page->url(), QUrl(pageUrl()));
+    EXPECT_EQ(server.requestCount(), requests);
+}
+
+TEST_F(PanelTest, APanelDroppedByItsBlockIsSafe) {
+    // The shell drops the panel inside closeclick; the page's commands
+    // queued behind the close reach nothing.
+    auto* panel = new AccountViewController;
+    QPointer<AccountViewController> alive(panel);
+    panel->closeclick = [&] { delete alive.data(); };
+    open(*panel, pageUrl());
+    QWebEnginePage* page = panel->wkWebView()->page();
+    runJs(page, "window.webkit.messageHandlers.MacCall.postMessage(['close', 0]);"
+                "window.webkit.messageHandlers.MacCall.postMessage(['copy', 'late']); true");
+    ASSERT_TRUE(waitFor([&] { return !alive; }));
+    settle(300);
+    EXPECT_FALSE(clipboard.texts.contains("late"));
 }
 
 TEST_F(PanelTest, ForeignPagesAndFramesCommandNothing) {

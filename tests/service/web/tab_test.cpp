@@ -30,7 +30,7 @@ protected:
     QString base() const { return server.httpUrl(); }
 
     void open(DOCWebViewController& tab, const QString& address) {
-        tab.urlStr = address;
+        tab.setUrlStr(address);
         tab.webclick = [this](const QString& link) { handed << link; };
         tab.resize(640, 480);
         tab.show();
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(TabTest, LinksLoadInPlaceOrGoToTheShell) {
     DOCWebViewController tab;
-    tab.FirstPage = true;
+    tab.setFirstPage(true);
     const QString home = base() + "/www.nuvex.com/index.html";
     open(tab, home);
     QWebEnginePage* page = tab.wkWebView()->page();
@@ -76,7 +76,7 @@ TEST_F(TabTest, LinksLoadInPlaceOrGoToTheShell) {
     // A new window loads here when the rules allow it; `urlStr` stays.
     follow(tab, QStringLiteral("window.open('%1/www.nuvex.com/other.html')").arg(base()));
     EXPECT_EQ(page->url(), QUrl(base() + "/www.nuvex.com/other.html"));
-    EXPECT_EQ(tab.urlStr, home);
+    EXPECT_EQ(tab.urlStr(), home);
     follow(tab, QStringLiteral("window.open('%1/www.nuvex.com/p-3.html')").arg(base()));
     EXPECT_EQ(handed.last(), base() + "/www.nuvex.com/p-3.html");
     EXPECT_EQ(page->url(), QUrl(base() + "/www.nuvex.com/other.html"));
@@ -88,7 +88,7 @@ TEST_F(TabTest, LinksLoadInPlaceOrGoToTheShell) {
     EXPECT_EQ(page->url(), QUrl(base() + "/www.nuvex.com/other.html"));
 
     // An ordinary tab loads tag links in place.
-    tab.FirstPage = false;
+    tab.setFirstPage(false);
     follow(tab, QStringLiteral("location.href = '%1/www.nuvex.com/tag-1.html'").arg(base()));
     EXPECT_EQ(page->url(), QUrl(base() + "/www.nuvex.com/tag-1.html"));
     EXPECT_EQ(handed.size(), 4);
