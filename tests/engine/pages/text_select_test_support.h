@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
     QStringList calls;
     std::vector<pages::MuPageView*> pageViews;
     pages::SectionModel clicked;
+    // Runs inside postilClickModel, as a controller that hands records back.
+    std::function<void()> afterOpen;
 
     void note(const QString& call, pages::MuPageView* pageView) {
         calls << call;
@@ -95,6 +98,8 @@ public:
     void postilClickModel(const pages::SectionModel& m, pages::MuPageView* v) override {
         clicked = m;
         note("open " + QString::fromStdString(m->value("id")), v);
+        if (afterOpen)
+            afterOpen();
     }
     void showPDFInfoPageView(pages::MuPageView* v) override { note("info", v); }
     void collectionPageView(pages::MuPageView* v) override { note("collect", v); }
