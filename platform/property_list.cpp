@@ -127,7 +127,7 @@ plist_t toNode(const PlistValue& value) {
 
 }  // namespace
 
-std::optional<PlistDict> parsePlistDictionary(const char* bytes, std::size_t size) {
+std::optional<PlistValue> parsePlistValue(const char* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > kMaxPlistFileSize)
         return std::nullopt;
     plist_t root = nullptr;
@@ -136,15 +136,20 @@ std::optional<PlistDict> parsePlistDictionary(const char* bytes, std::size_t siz
     else
         plist_from_xml(bytes, static_cast<uint32_t>(size), &root);
     PlistPtr holder(root);
-    if (!root || plist_get_node_type(root) != PLIST_DICT)
+    if (!root)
         return std::nullopt;
-    auto value = fromNode(root, 0);
+    return fromNode(root, 0);
+}
+
+std::optional<PlistDict> parsePlistDictionary(const char* bytes, std::size_t size) {
+    auto value = parsePlistValue(bytes, size);
     if (!value || !value->asDict())
         return std::nullopt;
     return *value->asDict();
 }
 
-std::optional<PlistDict> readPlistDictionary(const std::string& path) {
+namespace {
+std::optional<std::string> readWholeFile(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
@@ -157,7 +162,22 @@ std::optional<PlistDict> readPlistDictionary(const std::string& path) {
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         return std::nullopt;
-    return parsePlistDictionary(bytes.data(), bytes.size());
+    return bytes;
+}
+}  // namespace
+
+std::optional<PlistValue> readPlistValue(const std::string& path) {
+    auto bytes = readWholeFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return parsePlistValue(bytes->data(), bytes->size());
+}
+
+std::optional<PlistDict> readPlistDictionary(const std::string& path) {
+    auto bytes = readWholeFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return parsePlistDictionary(bytes->data(), bytes->size());
 }
 
 std::string plistXml(const PlistDict& dict) { return plistValueXml(PlistValue(dict)); }

@@ -53,6 +53,9 @@ inline constexpr std::uint64_t kMaxPlistFileSize = 64ull * 1024 * 1024;
 std::optional<PlistDict> readPlistDictionary(const std::string& path);
 // Same, from bytes in memory.
 std::optional<PlistDict> parsePlistDictionary(const char* bytes, std::size_t size);
+// Any top object (lists whose top is an array), with the same limits.
+std::optional<PlistValue> readPlistValue(const std::string& path);
+std::optional<PlistValue> parsePlistValue(const char* bytes, std::size_t size);
 
 // Writes the dictionary as an XML property list through a temporary file in
 // the same folder and a rename, so a reader never sees half a file. False

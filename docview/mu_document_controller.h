@@ -1,0 +1,268 @@
+#pragma once
+// The view of one document tab: opens a document of one of three kinds
+// ("local" file, "web" document of the service by its code, "local-xdf"
+// unpacked container), keeps its records (saved page, history, collection,
+// annotations), lays its pages out in one or two columns for each fit mode,
+// makes page views only for the pages near the visible area, and carries
+// out the zoom, fit, column, full-screen and navigation commands of its tool
+// bar and of the main window.
+//
+// Main thread only.
+
+#include "docview/doc_canvas.h"
+#include "docview/document_settings.h"
+#include "docview/layout_model.h"
+#include "docview/mu_tool_view.h"
+#include "engine/annotation-file/ini_parser_manager.h"
+#include "engine/pages/mu_doc_ref.h"
+#include "engine/pages/mu_page_view.h"
+#include "service/store/records.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+
+namespace service::store {
+class SQLTool;
+}
+namespace widgets {
+class KLVProgressIndicator;
+}
+
+namespace docview {
+
+// The online opener as the document view uses it: it prepares the cache
+// folder of a document code or of an unpacked container and opens its page
+// index. The service's opener is installed with setOpenerFactory(); tests
+// install fakes.
+class DocumentOpener {
+public:
+    // (code, title, path of "doc.ybs", document, p_id, image text, title,
+    // format).
+    using DoneBlock = std::function<void(const QString& code, const QString& title, const QString& path,
+                                         const std::shared_ptr<pages::MuDocRef>& document, const QString& p_id,
+                                         const QString& imageStr, const QString& titleStr, const QString& format)>;
+    virtual ~DocumentOpener() = default;
+    virtual void httpMessage(const QString& code, DoneBlock done) = 0;
+    virtual void httpMessageWithPath(const QString& path, DoneBlock done) = 0;
+    // The opening cannot succeed now (off the net without a cache, a bad
+    // answer, an index that does not open). The opener may still call done
+    // later, when a retry succeeds.
+    std::function<void()> failed;
+};
+
+class MuDocumentController : public QWidget, public MuToolViewDegate, public pages::MuPageViewDelegate {
+    Q_OBJECT
+public:
+    using BackBlock = std::function<void(const QString& name, const QString& format)>;
+
+    // "local": the file name without its extension and the path.
+    MuDocumentController(const QString& type, const QString& filename, const QString& path, BackBlock backBlock,
+                         QWidget* parent = nullptr);
+    // "web": the document code. "local-xdf": the unpacked folder.
+    static MuDocumentController* initWithTypePId(const QString& type, const QString& p_id, BackBlock backBlock,
+                                                 QWidget* parent = nullptr);
+    static MuDocumentController* initWithTypePath(const QString& type, const QString& path, BackBlock backBlock,
+                                                  QWidget* parent = nullptr);
+    ~MuDocumentController() override;
+
+    // How online documents are opened; unset, "web" and "local-xdf" stay
+    // empty.
+    using OpenerFactory = std::function<std::unique_ptr<DocumentOpener>()>;
+    static void setOpenerFactory(OpenerFactory factory);
+    // The database the records go to (tests); null: the shared one.
+    static void setDatabase(service::store::SQLTool* database);
+
+    // Loads the view and starts the opening, once; showing the controller
+    // does it too.
+    void loadView();
+
+    // Identity and records.
+    const QString& typeString() const { return typeString_; }
+    const QString& key() const { return key_; }
+    const QString& filePath() const { return filePath_; }
+    const QString& p_code() const { return p_code_; }
+    const QString& titlestr() const { return titlestr_; }
+    const std::shared_ptr<pages::MuDocRef>& docRef() const { return docRef_; }
+    int pageCount() const { return layout_.pageCount(); }
+    int getTotalPageCount() const { return pageCount(); }
+    const annotation_file::ManagerPtr& manager() const { return manager_; }
+    std::vector<annotation_file::PageList>& underlines() { return underlines_; }
+    const std::optional<service::store::HistoryFileModel>& historyFileModel() const { return historyFileModel_; }
+    std::optional<service::store::CollectionFileModel>& collectionFileModel() { return collectionFileModel_; }
+    bool allDownload() const { return allDownload_; }
+    int searchPage() const { return searchPage_; }
+
+    MuToolViewDegate* delegate() const { return delegate_; }
+    void setDelegate(MuToolViewDegate* delegate) { delegate_ = delegate; }
+
+    std::function<void()> addCollectionItem;
+    std::function<void()> showCollectionItem;
+    std::function<void()> fileurl;
+    std::function<void(const QString& type, const service::store::CollectionFileModel& model)> addCollectionModel;
+
+    // Views.
+    DocCanvas* canvas();
+    widgets::MuBackView* backView() { return canvas()->backView(); }
+    MuToolView* toolView();
+    widgets::KLVProgressIndicator* indicatorView() const { return indicatorView_; }
+    QTimer* timer() const { return timer_; }
+    std::vector<pages::MuPageView*> pageViews() const;
+    pages::MuPageView* pageViewWithNumber(int page) const;
+
+    // Layout state.
+    const LayoutModel& layout() const { return layout_; }
+    double scale() const { return layout_.scale; }
+    double docScale() const { return layout_.scale; }
+    int adaptType() const { return layout_.adaptType; }
+    int columnsNumber() const { return layout_.columns; }
+    int current() const { return current_; }
+    double screenWidth() const { return layout_.screenWidth; }
+    double screenHeight() const { return layout_.screenHeight; }
+    double maxPageWidth() const { return maxPageWidth_; }
+    bool backAdaptWidth() const { return backAdaptWidth_; }
+    bool scrollAnimating() const { return settle_.scrollAnimating; }
+    bool scaleAnimating() const { return settle_.scaleAnimating; }
+    std::function<void()>& finishDownload() { return finishDownload_; }
+
+    // Layout and visible pages.
+    int PortraitBinarySearch(float y) const { return layout_.binarySearch(y); }
+    int PortraitBinarySearchLastEqualSmaller(float y) const { return layout_.binarySearchLastEqualSmaller(y); }
+    int PortraitBinarySearchFirstEqualLarger(float y) const { return layout_.binarySearchFirstEqualLarger(y); }
+    void boundsDidChangeNotification();
+    void createPageView(int page);
+    void loadNewPage(int page, std::function<void()> finish);
+    void resetupFrame(const QRectF& rect);
+    // The scroll-settle tick (every 0.5 s while shown).
+    void calculateScrollPosition();
+
+    // Zoom, fit modes and navigation.
+    void scaleToRatio(double ratio);
+    void scaleToAdaptPage();
+    void scaleToAdaptContent();
+    void scaleToRealSize();
+    void scaleToAdaptWidth();
+    void zoomIn() { zoomInToolView(toolView()); }
+    void zoomOut() { zoomOutToolView(toolView()); }
+    void exitFullScreen();
+    void gotoPage(int page, bool animated = false);
+    void gotoNextPage() { jumpNextPageToolView(nullptr); }
+    void gotoPrevPage() { jumpPrevPageToolView(nullptr); }
+    void gotoNextScreenPage();
+    void gotoPrevScreenPage();
+    void gotoFirstPage();
+    void gotoLastPage();
+    void setCurrent(int page);
+    // Return in a text field the controller serves: always consumed; in the
+    // page field it goes to the typed page.
+    bool textFieldReturn(QLineEdit* field);
+
+    // The find state of the document; the find command fills it in.
+    void resetSearch();
+    // Document commands, filled in by the document commands.
+    void printPDFFile() {}
+    void saveFile() {}
+
+    // MuToolViewDegate.
+    void openFileWithPath(const QString& path, MuToolView* toolView) override;
+    void cloudFileWithToolView(MuToolView* toolView) override;
+    void printPDFFileWithPath(const QString& path, MuToolView* toolView) override;
+    void collectPDFFileWithToolView(MuToolView* toolView) override;
+    void jumpPrevPageToolView(MuToolView* toolView) override;
+    void jumpNextPageToolView(MuToolView* toolView) override;
+    void singlePageWithToolView(MuToolView* toolView) override;
+    void doublePageWithToolView(MuToolView* toolView) override;
+    void adaptWidthToolView(MuToolView* toolView) override;
+    void adaptPageToolView(MuToolView* toolView) override;
+    void adaptFullScreenToolView(MuToolView* toolView) override;
+    void zoomInToolView(MuToolView* toolView) override;
+    void zoomOutToolView(MuToolView* toolView) override;
+    void zoomPopUpButtonSelectionWithString(const QString& title, MuToolView* toolView) override;
+    void saveFileWithToolView(MuToolView* toolView) override;
+
+    // MuPageViewDelegate: the page menu's navigation.
+    void firstPagePageView(pages::MuPageView*) override { gotoFirstPage(); }
+    void lastPagePageView(pages::MuPageView*) override { gotoLastPage(); }
+    void printPDFPageView(pages::MuPageView*) override { printPDFFile(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    MuDocumentController(const QString& type, QWidget* parent);
+    void viewDidLoad();
+    void viewWillAppear();
+    void viewWillDisappear();
+    void setupUI();
+    void setupData();
+    void setupScreenSize();
+    void setupDataBase();
+    void setupDataBaseWithType(const QString& type, const QString& code, const QString& title, const QString& path,
+                               const std::shared_ptr<pages::MuDocRef>& document, const QString& format);
+    void openedOnline(const QString& type, const QString& code, const QString& title, const QString& path,
+                      const std::shared_ptr<pages::MuDocRef>& document, const QString& format);
+    void openFailed(const QString& message);
+    void setupHistoryData();
+    void getMessage();
+    bool getPageSize();
+    void setupDefaultInfo();
+    void readSavedPage();
+    void layoutChildren();
+    void setZoomTitle(const QString& title);
+    // The relayout of every command: the view size as it stands.
+    void relayout();
+    void fixedMode(const QString& title, int adaptType);
+    void updatePageField();
+    double visibleHeight() const;
+    LayoutRect visibleArea() const;
+    void renderVisiblePart(pages::MuPageView* view, const LayoutRect& area);
+    void scrollTo(double x, double y);
+    QString cacheFolder() const;
+    service::store::SQLTool& database() const;
+
+    QString typeString_, key_, filePath_, p_code_, titlestr_;
+    BackBlock backBlock_;
+    MuToolViewDegate* delegate_ = nullptr;
+    std::shared_ptr<pages::MuDocRef> docRef_;
+    std::unique_ptr<DocumentOpener> readTool_;
+    annotation_file::ManagerPtr manager_;
+    std::vector<annotation_file::PageList> underlines_;
+    std::optional<service::store::HistoryFileModel> historyFileModel_;
+    std::optional<service::store::CollectionFileModel> collectionFileModel_;
+
+    DocCanvas* canvas_ = nullptr;
+    MuToolView* toolView_ = nullptr;
+    QPointer<widgets::KLVProgressIndicator> indicatorView_;
+    QPointer<QWidget> documentInfoWindow_;
+    QTimer* timer_ = nullptr;
+    SettleState settle_;
+
+    LayoutModel layout_;
+    int current_ = 0;
+    double maxPageWidth_ = 0;
+    bool backAdaptWidth_ = false;
+    int backAdaptWidthAdaptType_ = kFitPage;
+    double backAdaptWidthScale_ = 1.25;
+    int backAdaptWidthColumnsNumber_ = 1;
+    bool fullScreen_ = false;
+    std::function<void()> finishDownload_;
+
+    bool bool_viewdidLoad_ = false;
+    bool opened_ = false;      // the opening's records are made (once)
+    bool laidOut_ = false;     // a relayout with a document has scrolled to the saved page
+    bool allDownload_ = false;
+    int searchPage_ = -1;
+};
+
+}  // namespace docview
