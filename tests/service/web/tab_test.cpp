@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace service::web;
@@ -164,4 +165,13 @@ TEST_F(TabTest, FailureViewCoversTheTabAndReloadRecovers) {
     ASSERT_TRUE(watch->waitForLoads(2));
     EXPECT_TRUE(watch->lastOk);
     EXPECT_FALSE(tab.failViewShown());
+
+    // A refused connection: a port that listened a moment ago.
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(gone.serverPort());
+    gone.close();
+    tab.loadWithUrlStr(refused);
+    ASSERT_TRUE(waitFor([&] { return tab.failViewShown(); }));
+    EXPECT_EQ(tab.urlStr(), refused);
 }
