@@ -87,7 +87,7 @@ void HttpTool::postWithURL(const QString& url, const QVariantMap& params, Succes
 void HttpTool::send(bool post, const QString& url, const QVariantMap& params, Success success, Failure failure) {
     const QByteArray query = queryText(params);
     runOnMainThread([this, post, url, query, success = std::move(success), failure = std::move(failure)]() {
-        const QUrl address = post ? QUrl(url) : QUrl::fromEncoded(urlWithQuery(url, query), QUrl::StrictMode);
+        const QUrl address = post ? QUrl(url) : QUrl::fromEncoded(urlWithQuery(url, query), QUrl::TolerantMode);
         QNetworkRequest request(address);
         // Answers are compared byte for byte; no compression, no cache.
         request.setRawHeader("Accept-Encoding", "identity");
