@@ -1,6 +1,7 @@
 #include "docview/mu_document_controller.h"
 
 #include "docview/page_measure.h"
+#include "docview/service_opener.h"
 #include "docview/zoom.h"
 #include "engine/annotation-file/ini_parser_tool.h"
 #include "platform/alerter.h"
@@ -8,6 +9,8 @@
 #include "platform/user_defaults.h"
 #include "service/account_tool.h"
 #include "service/http_tool.h"
+#include "service/operation_queue.h"
+#include "service/session_manager_tool.h"
 #include "service/service_addresses.h"
 #include "service/store/sql_tool.h"
 #include "widgets/simple_views.h"
@@ -29,7 +32,7 @@ namespace docview {
 namespace {
 
 MuDocumentController::OpenerFactory& openerFactory() {
-    static MuDocumentController::OpenerFactory factory;
+    static MuDocumentController::OpenerFactory factory = makeServiceOpener;
     return factory;
 }
 service::store::SQLTool*& databaseOverride() {
@@ -46,6 +49,24 @@ ScreenSize storedScreenSize() {
 }
 
 std::string timeText() { return std::to_string(static_cast<long>(std::time(nullptr))); }
+
+// A fetch status list: numbers, or decimal texts; anything else reads 0.
+std::vector<int> statusList(const std::string& path) {
+    std::vector<int> list;
+    auto root = platform::readPlistValue(path);
+    const platform::PlistArray* entries = root ? root->asArray() : nullptr;
+    if (!entries)
+        return list;
+    for (const platform::PlistValue& v : *entries) {
+        int status = 0;
+        if (const std::int64_t* i = v.asInteger())
+            status = int(std::clamp<std::int64_t>(*i, 0, 2));
+        else if (const std::string* t = v.asString())
+            status = std::clamp(std::atoi(t->c_str()), 0, 2);
+        list.push_back(status);
+    }
+    return list;
+}
 
 QString pageLabelText(int n) { return QStringLiteral(" / %1").arg(n); }
 
@@ -105,7 +126,9 @@ MuDocumentController::~MuDocumentController() {
         delete view;
 }
 
-void MuDocumentController::setOpenerFactory(OpenerFactory factory) { openerFactory() = std::move(factory); }
+void MuDocumentController::setOpenerFactory(OpenerFactory factory) {
+    openerFactory() = factory ? std::move(factory) : OpenerFactory(makeServiceOpener);
+}
 void MuDocumentController::setDatabase(service::store::SQLTool* database) { databaseOverride() = database; }
 
 service::store::SQLTool& MuDocumentController::database() const {
@@ -251,8 +274,6 @@ void MuDocumentController::setupData() {
         indicatorView_->startLoading();
     }
     setupScreenSize();
-    if (!openerFactory())
-        return;  // no opener installed: the tab stays empty
     readTool_ = openerFactory()();
     if (!readTool_)
         return;
@@ -451,8 +472,12 @@ void MuDocumentController::setupHistoryData() {
 }
 
 void MuDocumentController::getMessage() {
-    // The page-file downloader of the online document is set up here once
-    // the online pages are in.
+    const std::string folder = cacheFolder().toStdString();
+    session_ = std::make_unique<service::SessionManagerTool>();
+    session_->setQueue(service::SingleOperationQueue::sharedOperationQueue());
+    session_->setFileLengthDict(platform::readPlistDictionary(folder + "/length.plist").value_or(platform::PlistDict{}));
+    session_->setHeadStatusArray(statusList(folder + "/headStatus.plist"));
+    session_->setFileStatusArray(statusList(folder + "/pageStatus.plist"));
 }
 
 bool MuDocumentController::getPageSize() {

@@ -30,6 +30,9 @@
 
 class QLineEdit;
 
+namespace service {
+class SessionManagerTool;
+}
 namespace service::store {
 class SQLTool;
 }
@@ -74,8 +77,8 @@ public:
                                                   QWidget* parent = nullptr);
     ~MuDocumentController() override;
 
-    // How online documents are opened; unset, "web" and "local-xdf" stay
-    // empty.
+    // How online documents are opened: the service's opener, unless tests
+    // install another (null restores it).
     using OpenerFactory = std::function<std::unique_ptr<DocumentOpener>()>;
     static void setOpenerFactory(OpenerFactory factory);
     // The database the records go to (tests); null: the shared one.
@@ -99,6 +102,8 @@ public:
     const std::optional<service::store::HistoryFileModel>& historyFileModel() const { return historyFileModel_; }
     std::optional<service::store::CollectionFileModel>& collectionFileModel() { return collectionFileModel_; }
     bool allDownload() const { return allDownload_; }
+    // The page-file downloader of an online document; null for "local".
+    service::SessionManagerTool* session() const { return session_.get(); }
     int searchPage() const { return searchPage_; }
 
     MuToolViewDegate* delegate() const { return delegate_; }
@@ -236,6 +241,7 @@ private:
     MuToolViewDegate* delegate_ = nullptr;
     std::shared_ptr<pages::MuDocRef> docRef_;
     std::unique_ptr<DocumentOpener> readTool_;
+    std::unique_ptr<service::SessionManagerTool> session_;
     annotation_file::ManagerPtr manager_;
     std::vector<annotation_file::PageList> underlines_;
     std::optional<service::store::HistoryFileModel> historyFileModel_;

@@ -55,9 +55,11 @@ inline bool writePdf(const std::string& path, const std::vector<docview::PageSiz
 
 inline void pump(int ms = 0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    while (std::chrono::steady_clock::now() < end);
+        // Outside a running loop deleteLater() waits for this.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (std::chrono::steady_clock::now() < end);
 }
 
 inline bool waitFor(const std::function<bool()>& done, int ms = 5000) {
