@@ -230,7 +230,7 @@ std::map<std::string, Picture> pictures() {
         all[std::string(stem) + "_select.png"] = {tool, draw, kBlue};
     }
     all["icon_palette.png"] = {QSize(50, 50), palette, {}};
-    all["note_close.png"] = {QSize(50, 50), [](QPainter& p, const QColor& c) { cross(p, c, 15, 4); }, Qt::white};
+    all["note_close.png"] = {QSize(50, 50), [](QPainter& p, const QColor& c) { cross(p, c, 15, 4); }, QColor(0x55, 0x55, 0x55)};
     all["note_check.png"] = {QSize(50, 50), check, kBlue};
     all["close.png"] = {tool, [](QPainter& p, const QColor& c) { cross(p, c, 11, 3.5); }, QColor(0x99, 0x99, 0x99)};
     all["icon_close.png"] = {tool, [](QPainter& p, const QColor& c) { cross(p, c, 13, 3.5); }, kGrey};

@@ -1,0 +1,88 @@
+#pragma once
+// The document controller's side of the annotation tool strip and its
+// palettes: it makes the strip and the three palettes on first use, places
+// them over the document view, turns strip clicks into the current tool and
+// palette reports into the tool's style (PostilTypeModel), and closes
+// everything when the tool bar's note button goes off.
+//
+// The document controller owns one per document view and forwards to it;
+// the calls it makes of its own delegate (the main window) and of its page
+// backdrop come back through the hooks below, so this library needs nothing
+// of the document view. The tool is process-wide, the strip and palettes
+// are this document's. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace widgets {
+class MuBackView;
+}
+
+namespace annotations {
+
+class NoteToolView;
+class NoteColorView;
+class NoteStrokeView;
+class NoteShapeView;
+
+class NoteToolController : public QObject {
+    Q_OBJECT
+public:
+    // `view` is the document controller's view: the parent of the strip and
+    // the palettes, and of this object.
+    explicit NoteToolController(QWidget* view);
+
+    // The page backdrop whose cursor follows the tool; may be unset.
+    void setBackView(widgets::MuBackView* backView);
+
+    // The delegate's shape modes; each runs only when set (the delegate
+    // answers to it). The main window sets the tool 4, 8, 16 or 32.
+    std::function<void()> entryRectangularModel;
+    std::function<void()> entryCircleModel;
+    std::function<void()> entryStraightLineModel;
+    std::function<void()> entryArrowLineModel;
+
+    // Made on first read, hidden, children of the view.
+    NoteToolView* noteToolView();
+    NoteColorView* noteColorView();
+    NoteStrokeView* noteStrokeView();
+    NoteShapeView* noteShapeView();
+
+    // The annotation part of the view's set-up: all four over everything
+    // else, hidden; the strip across the top under the 40-pixel tool bar,
+    // following the view's width; the palettes at (10, 85), 260 wide, 200,
+    // 250 and 300 high.
+    void setupUI();
+
+    // The strip's report, also sent with YES by the page's context menu.
+    void clickNoteToolButttonSelected(bool selected, const QString& buttonType);
+    // A palette's style for the current tool; nothing at tool 0.
+    void savePostilTypeModelWithColorStr(const QString& color, double opacity, double lineWidth);
+    // The shape palette's kind, to the delegate's shape mode.
+    void modeTypeChangeWithTypeString(const QString& kind);
+    // The tool bar's note button was clicked; `noteButtonSelected` is its
+    // state after the click.
+    void noteWithToolView(bool noteButtonSelected);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void hidePalettes();
+    void resetCursorRects();
+    void placeStrip();
+
+    QWidget* view_;
+    QPointer<widgets::MuBackView> backView_;
+    NoteToolView* noteToolView_ = nullptr;
+    NoteColorView* noteColorView_ = nullptr;
+    NoteStrokeView* noteStrokeView_ = nullptr;
+    NoteShapeView* noteShapeView_ = nullptr;
+};
+
+}  // namespace annotations
