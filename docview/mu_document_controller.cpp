@@ -644,7 +644,7 @@ void MuDocumentController::resetupFrame(const QRectF& rect) {
 }
 
 void MuDocumentController::loadNewPage(int page, std::function<void()> finish) {
-    finishDownload_ = std::move(finish);
+    finishDownload_ = finish;
     setCurrent(std::clamp(page, 0, std::max(0, pageCount() - 1)));
     scrollTo(canvas()->origin().x(), layout_.pageTopOf(current_));
     updatePageField();
@@ -653,10 +653,12 @@ void MuDocumentController::loadNewPage(int page, std::function<void()> finish) {
         had = had || pageViewWithNumber(p);
     for (int p = current_ - 1; p <= current_ + 1; ++p)
         createPageView(p);
-    if (had && finishDownload_) {
-        auto call = std::move(finishDownload_);
+    // The pass run by the scroll may have cleared the pending block while it
+    // made views; finish still runs when one of the three had a view.
+    if (had) {
         finishDownload_ = nullptr;
-        call();
+        if (finish)
+            finish();
     }
 }
 

@@ -118,7 +118,7 @@ void MuToolView::setupUI() {
     doublePageButton_ =
         makeButton(right(singlePageButton_) + kAfterButton, "double_page", &MuToolView::doublePageButtonClick);
     adaptWidthButton_ =
-        makeButton(right(doublePageButton_) + kAfterButton, "adapt_width", &MuToolView::adaptWidthButton);
+        makeButton(right(doublePageButton_) + kAfterButton, "adapt_width", &MuToolView::adaptWidthButtonClick);
     adaptPageButton_ =
         makeButton(right(adaptWidthButton_) + kAfterButton, "adapt_page", &MuToolView::adaptPageButtonClick);
     splitLines_[2] = separator(right(adaptPageButton_) + kSeparatorOffset);
@@ -230,7 +230,7 @@ void MuToolView::doublePageButtonClick() {
     if (delegate_)
         delegate_->doublePageWithToolView(this);
 }
-void MuToolView::adaptWidthButton() {
+void MuToolView::adaptWidthButtonClick() {
     if (delegate_)
         delegate_->adaptWidthToolView(this);
 }

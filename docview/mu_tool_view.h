@@ -119,7 +119,7 @@ public:
     void nextPageButtonClick();
     void singlePageButtonClick();
     void doublePageButtonClick();
-    void adaptWidthButton();
+    void adaptWidthButtonClick();
     void adaptPageButtonClick();
     void zoomOutButtonClick();
     void zoomInButtonClick();
