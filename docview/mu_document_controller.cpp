@@ -208,6 +208,7 @@ void MuDocumentController::setupUI() {
     settle_.scrollAnimating = true;
     settle_.scaleAnimating = true;
     allDownload_ = typeString_ == QLatin1String("local");
+    searchView();
     layoutChildren();
 }
 
@@ -223,6 +224,7 @@ void MuDocumentController::layoutChildren() {
     canvas()->setGeometry(0, bar, width(), std::max(0, height() - bar));
     if (indicatorView_)
         indicatorView_->setGeometry(rect());
+    placeSearchView();
 }
 
 void MuDocumentController::mousePressEvent(QMouseEvent* event) {
@@ -595,6 +597,7 @@ void MuDocumentController::createPageView(int p) {
     view->show();
     if (typeString_ != QLatin1String("local")) {
         // Online pages render once their files are in the cache folder.
+        requestPageFiles(p);
         return;
     }
     const PageSize size = layout_.unscaledPageSize(p);
@@ -663,8 +666,10 @@ void MuDocumentController::loadNewPage(int page, std::function<void()> finish) {
 }
 
 void MuDocumentController::resetSearch() {
-    // The find command keeps its hits here; nothing is shown yet.
+    if (searchScrolling_)
+        return;  // the search's own scroll keeps its hits
     searchPage_ = -1;
+    clearFindResults();
 }
 
 // Zoom, fit modes, navigation ---------------------------------------------------

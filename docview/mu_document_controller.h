@@ -29,18 +29,23 @@
 #include <vector>
 
 class QLineEdit;
+class QPrinter;
 
 namespace service {
 class SessionManagerTool;
+struct HttpError;
 }
 namespace service::store {
 class SQLTool;
 }
 namespace widgets {
 class KLVProgressIndicator;
+class KLVProgressView;
 }
 
 namespace docview {
+
+class KLVSearchView;
 
 // The online opener as the document view uses it: it prepares the cache
 // folder of a document code or of an unpacked container and opens its page
@@ -173,8 +178,47 @@ public:
     // The find state of the document; the find command fills it in.
     void resetSearch();
     // Document commands, filled in by the document commands.
-    void printPDFFile() {}
-    void saveFile() {}
+    void printPDFFile();
+    void saveFile();
+
+    // Find (find_in_document.cpp).
+    KLVSearchView* searchView();
+    void searchWithToolView(MuToolView* toolView) override;
+    void searchPrevWithToolView(MuToolView* toolView) override;
+    void searchNextWithToolView(MuToolView* toolView) override;
+    void hiddenSearchView();
+    // The user changed the find bar's text.
+    void controlTextDidChange();
+    void searchInDirection(int direction);
+    void showSearchResults(int count, int page, const std::vector<fz_rect>& boxes);
+    void setSearchViewButtonEnabled(bool enabled);
+    struct FindRun;
+
+    // Document commands (document_commands.cpp).
+    void printPDF();
+    void saveXDFFile();
+    void saveXDFFileAfterDownload();
+    void copySelectString(const QString& text);
+    void showFileInfo();
+    void findClick();
+    void showAlert(const QString& text);
+    QWidget* documentInfoWindow() const { return documentInfoWindow_; }
+    // Where the commands ask the user (tests replace them): the print
+    // dialog (true: print), the save dialog (the chosen path or "").
+    static void setPrintDialogSeam(std::function<bool(QPrinter& printer, QWidget* parent)> seam);
+    static void setSaveDialogSeam(
+        std::function<QString(QWidget* parent, const QString& name, const QString& type)> seam);
+
+    // Online pages (online_pages.cpp).
+    widgets::KLVProgressView* progressView() const { return progressView_; }
+    void downloadPage(const QString& url, const QString& fileName, const QString& filePath, int page,
+                      qint64 headLength, qint64 pageLength);
+    void finishedDownload(int page);
+    void downLoadHead(int group);
+    void downloadPage(int page, std::function<void()> done, std::function<void(const service::HttpError&)> error);
+    // The fetch of every group header and page file under the progress
+    // overlay; done or error once, the overlay gone by then.
+    void fetchAllPageFiles(std::function<void()> done, std::function<void(const service::HttpError&)> error);
 
     // MuToolViewDegate.
     void openFileWithPath(const QString& path, MuToolView* toolView) override;
@@ -197,6 +241,13 @@ public:
     void firstPagePageView(pages::MuPageView*) override { gotoFirstPage(); }
     void lastPagePageView(pages::MuPageView*) override { gotoLastPage(); }
     void printPDFPageView(pages::MuPageView*) override { printPDFFile(); }
+    void saveFilePageView(pages::MuPageView*) override { saveFile(); }
+    void copySelectString(const QString& text, pages::MuPageView*) override { copySelectString(text); }
+    void showPDFInfoPageView(pages::MuPageView*) override { showFileInfo(); }
+    void collectionPageView(pages::MuPageView*) override;
+    void showCollectionItemPageView(pages::MuPageView*) override;
+    void showEditMenu() override;
+    void hiddenEditMenu() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -235,6 +286,18 @@ private:
     void scrollTo(double x, double y);
     QString cacheFolder() const;
     service::store::SQLTool& database() const;
+    void placeSearchView();
+    static QString describeError(const service::HttpError& e);
+    void cancelSearches();
+    void clearFindResults();
+    void requestPageFiles(int page);
+    void requestAnnotations(int page);
+    void showProgressOverlay();
+    void removeProgressOverlay();
+    void reportPageFailure();
+    struct FetchAllState;
+    void headChain(int group, std::shared_ptr<FetchAllState> state);
+    void pageChain(int page, std::shared_ptr<FetchAllState> state);
 
     QString typeString_, key_, filePath_, p_code_, titlestr_;
     BackBlock backBlock_;
@@ -269,6 +332,13 @@ private:
     bool laidOut_ = false;     // a relayout with a document has scrolled to the saved page
     bool allDownload_ = false;
     int searchPage_ = -1;
+
+    KLVSearchView* searchView_ = nullptr;
+    std::shared_ptr<FindRun> findRun_;
+    bool searchScrolling_ = false;  // the search's own scroll to its page
+    bool findFetching_ = false;     // find's fetch of all files is under way
+    QPointer<widgets::KLVProgressView> progressView_;
+    bool pageFailureReported_ = false;
 };
 
 }  // namespace docview
