@@ -35,6 +35,10 @@ MuDocumentController::OpenerFactory& openerFactory() {
     static MuDocumentController::OpenerFactory factory = makeServiceOpener;
     return factory;
 }
+MuDocumentController::AnnotationToolsFactory& annotationToolsFactory() {
+    static MuDocumentController::AnnotationToolsFactory factory;
+    return factory;
+}
 service::store::SQLTool*& databaseOverride() {
     static service::store::SQLTool* database = nullptr;
     return database;
@@ -130,6 +134,14 @@ void MuDocumentController::setOpenerFactory(OpenerFactory factory) {
     openerFactory() = factory ? std::move(factory) : OpenerFactory(makeServiceOpener);
 }
 void MuDocumentController::setDatabase(service::store::SQLTool* database) { databaseOverride() = database; }
+void MuDocumentController::setAnnotationToolsFactory(AnnotationToolsFactory factory) {
+    annotationToolsFactory() = std::move(factory);
+}
+
+void MuDocumentController::noteWithToolView(MuToolView* toolView) {
+    if (annotationTools_)
+        annotationTools_->noteWithToolView(toolView);
+}
 
 service::store::SQLTool& MuDocumentController::database() const {
     return databaseOverride() ? *databaseOverride() : service::store::SQLTool::sharedSQLTool();
@@ -210,6 +222,10 @@ void MuDocumentController::setupUI() {
     allDownload_ = typeString_ == QLatin1String("local");
     searchView();
     layoutChildren();
+    // After the page area and the tool bar, so the strip and palettes lie
+    // over them.
+    if (annotationToolsFactory() && !annotationTools_)
+        annotationTools_ = annotationToolsFactory()(*this);
 }
 
 void MuDocumentController::resizeEvent(QResizeEvent* event) {

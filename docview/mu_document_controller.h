@@ -119,6 +119,19 @@ public:
     std::function<void()> fileurl;
     std::function<void(const QString& type, const service::store::CollectionFileModel& model)> addCollectionModel;
 
+    // The annotation tool strip and its palettes come from the annotations
+    // library, which sits above this one and installs their maker once per
+    // process. setupUI makes them over this view; the tool bar's note button
+    // goes to them. Without a maker the note button does nothing.
+    class AnnotationTools {
+    public:
+        virtual ~AnnotationTools() = default;
+        virtual void noteWithToolView(MuToolView* toolView) {}
+    };
+    using AnnotationToolsFactory = std::function<std::unique_ptr<AnnotationTools>(MuDocumentController& controller)>;
+    static void setAnnotationToolsFactory(AnnotationToolsFactory factory);
+    AnnotationTools* annotationTools() const { return annotationTools_.get(); }
+
     // Views.
     DocCanvas* canvas();
     widgets::MuBackView* backView() { return canvas()->backView(); }
@@ -236,6 +249,7 @@ public:
     void zoomOutToolView(MuToolView* toolView) override;
     void zoomPopUpButtonSelectionWithString(const QString& title, MuToolView* toolView) override;
     void saveFileWithToolView(MuToolView* toolView) override;
+    void noteWithToolView(MuToolView* toolView) override;
 
     // MuPageViewDelegate: the page menu's navigation.
     void firstPagePageView(pages::MuPageView*) override { gotoFirstPage(); }
@@ -339,6 +353,7 @@ private:
     bool findFetching_ = false;     // find's fetch of all files is under way
     QPointer<widgets::KLVProgressView> progressView_;
     bool pageFailureReported_ = false;
+    std::unique_ptr<AnnotationTools> annotationTools_;
 };
 
 }  // namespace docview
