@@ -136,6 +136,10 @@ void PostilOperations::wavylineSelectRects(const std::vector<Rect>& rects, Posti
 
 RecordPtr PostilOperations::addNoteWithRects(const std::vector<Rect>& rects, const std::string& postiltext,
                                              PostilPageView& pageView) {
+    // A note without a rectangle has no area: its text would never reach the
+    // file and its badge would have no place on the page.
+    if (rects.empty())
+        return nullptr;
     RecordPtr note = newRecord("notepostil", pageView);
     // Notes always take these, whatever the palette holds for the note tool.
     note->setValue("color", "#98F5FF");
@@ -150,6 +154,8 @@ RecordPtr PostilOperations::addNoteWithRects(const std::vector<Rect>& rects, con
 
 void PostilOperations::notePostilSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView) {
     RecordPtr note = addNoteWithRects(rects, "", pageView);
+    if (!note)
+        return;
     if (PageList* list = pageList(pageView.number()))
         pageView.updateTextSelectViewWithRects(*list);
     openNoteEditor(note, pageView);
@@ -161,7 +167,18 @@ void PostilOperations::postilClickModel(const RecordPtr& record, PostilPageView&
         openNoteEditor(record, pageView);
 }
 
+Rect noteCardFrame(double viewWidth, double viewHeight) {
+    return {viewWidth / 2 - 200, viewHeight / 2 - 150, 400, 300};
+}
+
 void PostilOperations::openNoteEditor(const RecordPtr& note, PostilPageView& pageView) {
+    // The editor comes with the strip and the colour palette, and only the
+    // note button may stay selected.
+    if (toolHost_) {
+        toolHost_->showNoteToolView();
+        toolHost_->showPalette(PostilToolHost::Palette::Color);
+        toolHost_->changeStateOfSelectButtonType("noteButton");
+    }
     if (!showNoteView)
         return;
     // The editor may outlive the document: its reports hold the operations
@@ -390,6 +407,199 @@ void PostilOperations::strokePostilChangeColor(const std::string& color, PostilP
         tool.setStrokesColorStr(color);
     else if (tool.postilType() & (PostilTypeRect | PostilTypeCircle))
         tool.setShapeLineColorStr(color);
+}
+
+void PostilOperations::entryShape(PostilToolHost::Mode mode, const char* kind) {
+    if (!toolHost_)
+        return;
+    toolHost_->entryModel(mode);
+    toolHost_->selectShapeButtonType(kind);
+    toolHost_->selectToolButtonType("shapeButton");
+    toolHost_->clickNoteToolButttonSelected(true, "shapeButton");
+}
+
+void PostilOperations::entryWritingModelPageView(PostilPageView&) {
+    if (!toolHost_)
+        return;
+    toolHost_->entryModel(PostilToolHost::Mode::Writing);
+    toolHost_->selectToolButtonType("penButton");
+    toolHost_->clickNoteToolButttonSelected(true, "penButton");
+    toolHost_->resetCursorRects();
+}
+
+void PostilOperations::entryRectangularModelPageView(PostilPageView&) {
+    entryShape(PostilToolHost::Mode::Rectangular, "rectpostil");
+}
+
+void PostilOperations::entryCircleModelPageView(PostilPageView&) {
+    entryShape(PostilToolHost::Mode::Circle, "circlepostil");
+}
+
+void PostilOperations::entryStraightLineModelPageView(PostilPageView&) {
+    entryShape(PostilToolHost::Mode::StraightLine, "straightLinePostil");
+}
+
+void PostilOperations::entryArrowLineModelPageView(PostilPageView&) {
+    entryShape(PostilToolHost::Mode::ArrowLine, "arrowLinePostil");
+}
+
+void PostilOperations::exitWritingModelPageView(PostilPageView&) {
+    if (!toolHost_)
+        return;
+    toolHost_->exitModel(PostilToolHost::Mode::Writing);
+    toolHost_->hidePalette(PostilToolHost::Palette::Stroke);
+    toolHost_->hidePalette(PostilToolHost::Palette::Color);
+    toolHost_->cancelAllSelectButton();
+    toolHost_->resetCursorRects();
+}
+
+void PostilOperations::exitRectangularModelPageView(PostilPageView&) {
+    if (toolHost_)
+        toolHost_->exitModel(PostilToolHost::Mode::Rectangular);
+}
+
+void PostilOperations::exitCircleModelPageView(PostilPageView&) {
+    if (toolHost_)
+        toolHost_->exitModel(PostilToolHost::Mode::Circle);
+}
+
+void PostilOperations::exitStraightLineModelPageView(PostilPageView&) {
+    if (toolHost_)
+        toolHost_->exitModel(PostilToolHost::Mode::StraightLine);
+}
+
+void PostilOperations::exitArrowLineModelPageView(PostilPageView&) {
+    if (toolHost_)
+        toolHost_->exitModel(PostilToolHost::Mode::ArrowLine);
+}
+
+void PostilOperations::exitNoteModel() {
+    PostilTypeModel::shareInstance().setPostilType(PostilTypeNone);
+    if (!toolHost_)
+        return;
+    toolHost_->hidePalette(PostilToolHost::Palette::Stroke);
+    toolHost_->hidePalette(PostilToolHost::Palette::Color);
+    toolHost_->hidePalette(PostilToolHost::Palette::Shape);
+    toolHost_->cancelAllSelectButton();
+    toolHost_->resetCursorRects();
+}
+
+namespace {
+
+bool isTextKind(const std::string& kind) {
+    return kind == "underline" || kind == "highlight" || kind == "strikeout" || kind == "squiggly" ||
+           kind == "notepostil";
+}
+
+// The box around the rectangles, in the form "maxrect" is written.
+Rect boundingBox(const std::vector<Rect>& rects) {
+    Rect box = rects.empty() ? Rect{} : annotation_file::standardized(rects.front());
+    for (std::size_t i = 1; i < rects.size(); ++i)
+        box = annotation_file::unionOf(box, rects[i]);
+    return box;
+}
+
+// Two rectangles meet when they are the same or share an area; touching
+// along an edge is not enough.
+bool overlaps(const Rect& a, const Rect& b) {
+    if (a == b)
+        return true;
+    auto common = annotation_file::intersection(a, b);
+    return common && annotation_file::hasArea(*common);
+}
+
+}  // namespace
+
+void PostilOperations::mergeRecord(const INISectionModelDictionary& dic, int page, PageList& known) {
+    PageList* list = pageList(page);
+    if (!list)
+        return;
+    RecordPtr incoming = INISectionModel::initContentWithDic(dic);
+    const std::string& kind = incoming->sectionName();
+    if (!isDrawnKind(kind) && !isTextKind(kind))
+        return;
+    // Records of other pages do not belong in this page's list.
+    const auto recordPage = annotation_file::readLeadingInteger(incoming->value("page"));
+    if (!recordPage || *recordPage != page)
+        return;
+    if (!annotation_file::hasArea(firstRect(incoming->value("maxrect"))))
+        return;
+    // The page has it already: a second copy would be drawn twice and
+    // uploaded as a duplicate.
+    const std::string id = incoming->value("id");
+    for (const RecordPtr& k : known)
+        if (k->value("id") == id)
+            return;
+
+    if (isTextKind(kind)) {
+        std::vector<Rect> rects = INIParserTool::rectsWithString(incoming->value("rect"));
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            Rect current = annotation_file::integral(rects[i]);
+            for (auto k = known.begin(); k != known.end(); ++k) {
+                const RecordPtr knownRecord = *k;
+                if (knownRecord->sectionName() != kind)
+                    continue;
+                // Joining two notes of different texts would lose one of them.
+                const std::string ownText = incoming->value("postiltext");
+                const std::string knownText = knownRecord->value("postiltext");
+                if (!ownText.empty() && !knownText.empty() && ownText != knownText)
+                    continue;
+                bool overlapped = false;
+                std::vector<Rect> keptRects;
+                for (const Rect& r : INIParserTool::rectsWithString(knownRecord->value("rect"))) {
+                    const Rect kr = annotation_file::integral(r);
+                    if (overlaps(kr, current)) {
+                        current = annotation_file::unionOf(current, kr);
+                        overlapped = true;
+                    } else {
+                        keptRects.push_back(r);
+                    }
+                }
+                if (!overlapped)
+                    continue;
+                // One record takes the place of both: the known one leaves the
+                // page, the manager and the file, its other rectangles and its
+                // text go over, and the service hears of both removals before
+                // the joined record arrives under a new id.
+                known.erase(k);
+                rects[i] = current;
+                rects.insert(rects.end(), keptRects.begin(), keptRects.end());
+                if (ownText.empty())
+                    incoming->setValue("postiltext", knownText);
+                INIParserTool::delectSection(incoming, *manager_);
+                remove(knownRecord, page);
+                incoming->setValue("rect", INIParserTool::stringWithRects(rects));
+                incoming->setValue("maxrect", formatRect(boundingBox(INIParserTool::rectsWithString(
+                                                  incoming->value("rect")))));
+                incoming->setValue("id", annotation_file::newRecordId());
+                INIParserTool::addSection(incoming, *manager_, true);
+                list->push_back(incoming);
+                return;
+            }
+        }
+    }
+    // Nothing to join: the service has it as it is.
+    INIParserTool::addSection(incoming, *manager_, false);
+    list->push_back(incoming);
+}
+
+void PostilOperations::synchronousPostils(const annotation_file::PostilList& dicts, int page) {
+    if (!pageList(page))
+        return;
+    // The page's records as they were before the merge; records added by it
+    // are not joined with each other.
+    PageList known = *pageList(page);
+    for (const auto& dic : dicts)
+        mergeRecord(dic, page, known);
+}
+
+void PostilOperations::synchronousPostilsWithDicts(const std::map<std::string, INISectionModelDictionary>& dicts,
+                                                   int page) {
+    if (!pageList(page))
+        return;
+    PageList known = *pageList(page);
+    for (const auto& [key, dic] : dicts)
+        mergeRecord(dic, page, known);
 }
 
 }  // namespace annotations

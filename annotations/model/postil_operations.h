@@ -13,8 +13,10 @@
 #include "annotations/model/postil_type_model.h"
 #include "engine/annotation-file/geometry.h"
 #include "engine/annotation-file/ini_parser_manager.h"
+#include "engine/annotation-file/postil_reporter.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ using annotation_file::PageList;
 using annotation_file::Point;
 using annotation_file::Rect;
 using annotation_file::RecordPtr;
+using INISectionModelDictionary = annotation_file::INISectionModel::Dictionary;
 
 // A page view as the operations see it: its page index and where the page's
 // records go back to. Every hand-back defaults to doing nothing.
@@ -42,6 +45,46 @@ public:
     virtual void updateTextSelectViewWithSectionModel(const RecordPtr& record) {}
 };
 
+// The document view's tool widgets and its delegate (the main window), as
+// the tool entries, the tab switch and the note editor drive them. Every
+// operation defaults to doing nothing.
+class PostilToolHost {
+public:
+    // The drawing modes of the main window's entry and exit messages
+    // (entryWritingModel / exitWritingModel and so on).
+    enum class Mode { Writing, Rectangular, Circle, StraightLine, ArrowLine };
+    // The document view's palettes.
+    enum class Palette { Color, Stroke, Shape };
+
+    virtual ~PostilToolHost() = default;
+    // The main window sets the current tool of the mode (1, 4, 8, 16, 32),
+    // or 0 on exit.
+    virtual void entryModel(Mode mode) {}
+    virtual void exitModel(Mode mode) {}
+    // noteShapeView selectButtonType: that shape selected in the palette.
+    virtual void selectShapeButtonType(const std::string& kind) {}
+    // noteToolView selectButtonType: that strip button selected, the others not.
+    virtual void selectToolButtonType(const std::string& name) {}
+    // noteToolView changeStateOfSelectButtonType: every strip button but
+    // that one deselected.
+    virtual void changeStateOfSelectButtonType(const std::string& name) {}
+    // noteToolView cancelAllSelectButton: no strip button selected.
+    virtual void cancelAllSelectButton() {}
+    // The strip's own report: shows the strip and the button's palette and
+    // sets the current tool again.
+    virtual void clickNoteToolButttonSelected(bool selected, const std::string& name) {}
+    // Shown or hidden only when it is not already.
+    virtual void showNoteToolView() {}
+    virtual void showPalette(Palette palette) {}
+    virtual void hidePalette(Palette palette) {}
+    // The page backdrop's cursor follows the current tool.
+    virtual void resetCursorRects() {}
+};
+
+// Where the note editor's card lies in a document view of this size: 400 by
+// 300, in the middle.
+Rect noteCardFrame(double viewWidth, double viewHeight);
+
 class PostilOperations : public std::enable_shared_from_this<PostilOperations> {
 public:
     // The note editor's two reports, bound to one note: a colour chosen in
@@ -55,6 +98,11 @@ public:
     const ManagerPtr& manager() const { return manager_; }
     // One list per page, in the order the records were added.
     std::vector<PageList>& underlines() { return underlines_; }
+
+    // The tool widgets and the delegate; unset, the entries only change
+    // the current tool where they do so themselves. Not owned: the document
+    // view that owns these operations is the host.
+    void setToolHost(PostilToolHost* host) { toolHost_ = host; }
 
     // Opens the note editor with a note's text; the blocks stay valid after
     // the operations are gone (they then do nothing).
@@ -71,7 +119,10 @@ public:
     void wavylineSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView);
 
     // Notes: a new empty note over the selection, then the editor on it.
+    // Without a rectangle (a drag over a blank part of the page) there is
+    // nothing to attach a note to: no note, no editor.
     void notePostilSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView);
+    // The stored note, or null when there is no rectangle.
     RecordPtr addNoteWithRects(const std::vector<Rect>& rects, const std::string& postiltext,
                                PostilPageView& pageView);
     // The editor on a note that is still in its page's list.
@@ -97,6 +148,34 @@ public:
     void pasteSelectModel(const RecordPtr& record, const Rect& rect, PostilPageView& pageView);
     // The record moved to `rect`: deleted, then stored again under a new id.
     void changePostilWithSelectModel(const RecordPtr& record, const Rect& rect, PostilPageView& pageView);
+    // A drawing tool picked from the page's context menu: the main window
+    // sets the tool, the shape palette and the strip follow, the strip shows
+    // the tool's palette; for the pen the cursor changes too.
+    void entryWritingModelPageView(PostilPageView& pageView);
+    void entryRectangularModelPageView(PostilPageView& pageView);
+    void entryCircleModelPageView(PostilPageView& pageView);
+    void entryStraightLineModelPageView(PostilPageView& pageView);
+    void entryArrowLineModelPageView(PostilPageView& pageView);
+    // Leaving a drawing tool.
+    void exitWritingModelPageView(PostilPageView& pageView);
+    void exitRectangularModelPageView(PostilPageView& pageView);
+    void exitCircleModelPageView(PostilPageView& pageView);
+    void exitStraightLineModelPageView(PostilPageView& pageView);
+    void exitArrowLineModelPageView(PostilPageView& pageView);
+    // A document tab was selected: no tool, no palette, no strip button
+    // selected; the strip itself stays as it is.
+    void exitNoteModel();
+
+    // Records of page `page` as the service lists them, folded into the
+    // page: a record the page already has (same id) or one without an area
+    // or of another page is passed over; a text markup or note that overlaps
+    // a record of its kind on the page is joined with it into one record
+    // under a new id (reported), anything else is added as it is (not
+    // reported back). Records whose texts differ are never joined.
+    void synchronousPostils(const annotation_file::PostilList& dicts, int page);
+    // The same for the records as the values of a map, in key order.
+    void synchronousPostilsWithDicts(const std::map<std::string, INISectionModelDictionary>& dicts, int page);
+
     // Pen or shape width / colour of the current tool.
     void strokePostilChangeWidth(int width, PostilPageView& pageView);
     void strokePostilChangeColor(const std::string& color, PostilPageView& pageView);
@@ -115,6 +194,10 @@ private:
     void openNoteEditor(const RecordPtr& note, PostilPageView& pageView);
     void noteColorChosen(const RecordPtr& note, int page, const std::string& color);
     void noteDone(const RecordPtr& note, int page, const std::string& text, const std::string& color);
+    void entryShape(PostilToolHost::Mode mode, const char* kind);
+    void mergeRecord(const INISectionModelDictionary& dic, int page, PageList& known);
+
+    PostilToolHost* toolHost_ = nullptr;
 
     ManagerPtr manager_;
     std::vector<PageList> underlines_;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -385,4 +387,311 @@ TEST_F(Operations, PageListsComeFromTheFileAndLocalDocumentsNeverReport) {
     ops->hightLightSelectRects({{1, 1, 10, 10}}, view);
     ops->deletePostilSelectPoint({5, 5}, view);
     EXPECT_EQ(log.events, (std::vector<std::string>{"update 1", "setup 0"}));
+}
+
+namespace {
+
+// The tool widgets and the main window, recorded in the shared log.
+struct FakeToolHost : PostilToolHost {
+    explicit FakeToolHost(Log& log) : log(log) {}
+    static const char* name(Mode m) {
+        const char* names[] = {"Writing", "Rectangular", "Circle", "StraightLine", "ArrowLine"};
+        return names[static_cast<int>(m)];
+    }
+    static const char* name(Palette p) {
+        const char* names[] = {"color", "stroke", "shape"};
+        return names[static_cast<int>(p)];
+    }
+    void entryModel(Mode m) override { log.events.push_back(std::string("entry") + name(m) + "Model"); }
+    void exitModel(Mode m) override { log.events.push_back(std::string("exit") + name(m) + "Model"); }
+    void selectShapeButtonType(const std::string& kind) override { log.events.push_back("shape " + kind); }
+    void selectToolButtonType(const std::string& n) override { log.events.push_back("select " + n); }
+    void changeStateOfSelectButtonType(const std::string& n) override { log.events.push_back("only " + n); }
+    void cancelAllSelectButton() override { log.events.push_back("cancelAll"); }
+    void clickNoteToolButttonSelected(bool selected, const std::string& n) override {
+        log.events.push_back(std::string("click ") + (selected ? "on " : "off ") + n);
+    }
+    void showNoteToolView() override { log.events.push_back("show strip"); }
+    void showPalette(Palette p) override { log.events.push_back(std::string("show ") + name(p)); }
+    void hidePalette(Palette p) override { log.events.push_back(std::string("hide ") + name(p)); }
+    void resetCursorRects() override { log.events.push_back("cursor"); }
+    Log& log;
+};
+
+using Events = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(Operations, EntriesRunTheirStepsInOrder) {
+    FakeToolHost host(log);
+    ops->setToolHost(&host);
+    struct Case {
+        void (PostilOperations::*entry)(PostilPageView&);
+        Events steps;
+    } cases[] = {
+        {&PostilOperations::entryWritingModelPageView,
+         {"entryWritingModel", "select penButton", "click on penButton", "cursor"}},
+        {&PostilOperations::entryRectangularModelPageView,
+         {"entryRectangularModel", "shape rectpostil", "select shapeButton", "click on shapeButton"}},
+        {&PostilOperations::entryCircleModelPageView,
+         {"entryCircleModel", "shape circlepostil", "select shapeButton", "click on shapeButton"}},
+        {&PostilOperations::entryStraightLineModelPageView,
+         {"entryStraightLineModel", "shape straightLinePostil", "select shapeButton", "click on shapeButton"}},
+        {&PostilOperations::entryArrowLineModelPageView,
+         {"entryArrowLineModel", "shape arrowLinePostil", "select shapeButton", "click on shapeButton"}},
+        {&PostilOperations::exitWritingModelPageView,
+         {"exitWritingModel", "hide stroke", "hide color", "cancelAll", "cursor"}},
+        {&PostilOperations::exitRectangularModelPageView, {"exitRectangularModel"}},
+        {&PostilOperations::exitCircleModelPageView, {"exitCircleModel"}},
+        {&PostilOperations::exitStraightLineModelPageView, {"exitStraightLineModel"}},
+        {&PostilOperations::exitArrowLineModelPageView, {"exitArrowLineModel"}},
+    };
+    for (const Case& c : cases) {
+        log.events.clear();
+        ((*ops).*c.entry)(view);
+        EXPECT_EQ(log.events, c.steps);
+    }
+}
+
+TEST_F(Operations, ExitNoteModelClearsTheToolButLeavesTheStrip) {
+    FakeToolHost host(log);
+    ops->setToolHost(&host);
+    PostilTypeModel::shareInstance().setPostilType(PostilTypeNote | PostilTypeNoteDragged);
+    ops->exitNoteModel();
+    EXPECT_EQ(PostilTypeModel::shareInstance().postilType(), 0u);
+    EXPECT_EQ(log.events, (Events{"hide stroke", "hide color", "hide shape", "cancelAll", "cursor"}));
+    // Also without any widgets (a tab whose tool strip was never made).
+    ops->setToolHost(nullptr);
+    PostilTypeModel::shareInstance().setPostilType(PostilTypePen);
+    ops->exitNoteModel();
+    EXPECT_EQ(PostilTypeModel::shareInstance().postilType(), 0u);
+}
+
+TEST_F(Operations, TheEditorComesWithTheStripAndTheColourPalette) {
+    FakeToolHost host(log);
+    ops->setToolHost(&host);
+    ops->notePostilSelectRects({{10, 10, 100, 12}}, view);
+    const std::string id = page1()[0]->value("id");
+    // Stored and drawn before the editor opens.
+    EXPECT_EQ(log.events, (Events{"add notepostil " + id + " []", "update 1", "show strip", "show color",
+                                  "only noteButton"}));
+    EXPECT_EQ(editor.opened, 1);
+
+    EXPECT_EQ(noteCardFrame(1000, 700), (Rect{300, 200, 400, 300}));
+    EXPECT_EQ(noteCardFrame(300, 200), (Rect{-50, -50, 400, 300}));
+}
+
+TEST_F(Operations, ANoteOverNoRectangleIsNotMade) {
+    FakeToolHost host(log);
+    ops->setToolHost(&host);
+    ops->notePostilSelectRects({}, view);
+    EXPECT_EQ(ops->addNoteWithRects({}, "text", view), nullptr);
+    EXPECT_TRUE(page1().empty());
+    EXPECT_TRUE(ops->manager()->sections().empty());
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(editor.opened, 0);
+}
+
+TEST_F(Operations, ALongNoteReadsBackWhole) {
+    // User text of any length and shape: line breaks, comment and section
+    // look-alikes, quotes, separators.
+    std::string text;
+    const char* lines[] = {"[highlight]", "id = 1", "; not a comment", "# nor this", "\"quoted\" 'single'",
+                           "a | b = c", "back\\slash"};
+    for (int i = 0; text.size() < 20000; ++i)
+        text += std::string(lines[i % std::size(lines)]) + (i % 3 ? "\n" : "\r\n");
+    text.resize(20000);
+    ops->notePostilSelectRects({{10, 10, 100, 12}}, view);
+    editor.done(text, "#98F5FF");
+    auto file = reload();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(file[0]->sectionName(), "notepostil");
+    EXPECT_EQ(file[0]->value("postiltext"), text);
+    EXPECT_EQ(file[0]->value("id"), page1()[0]->value("id"));
+}
+
+TEST_F(Operations, ClosingTheEditorKeepsTheEmptyNote) {
+    ops->notePostilSelectRects({{10, 10, 100, 12}}, view);
+    editor = {};  // the close button: the blocks go without being called
+    ASSERT_EQ(page1().size(), 1u);
+    auto file = reload();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(file[0]->value("postiltext"), "");
+}
+
+TEST_F(Operations, DeletionGoesByRecordNotById) {
+    // Files can hold one id twice; only the record that was hit goes.
+    ops->hightLightSelectRects({{10, 10, 100, 12}}, view);
+    ops->underlineSelectRects({{10, 100, 100, 12}}, view);
+    RecordPtr hit = page1()[0], twin = page1()[1];
+    twin->setValue("id", hit->value("id"));
+    INIParserTool::saveFileWithManager(*ops->manager());
+    log.events.clear();
+    ops->deletePostilSelectRects({{20, 12, 10, 5}}, view);
+    EXPECT_EQ(page1(), PageList{twin});
+    EXPECT_EQ(ops->manager()->sections(), PageList{twin});
+    EXPECT_EQ(log.events, (Events{"del highlight " + hit->value("id"), "setup 1"}));
+    auto file = reload();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_EQ(file[0]->sectionName(), "underline");
+}
+
+TEST_F(Operations, DeletionByPointIsHalfOpen) {
+    ops->rectangularPostilDrawingRect({10, 10, 20, 20}, view);
+    for (Point outside : {Point{30, 15}, Point{15, 30}, Point{9.99, 15}}) {
+        ops->deletePostilSelectPoint(outside, view);
+        EXPECT_EQ(page1().size(), 1u) << outside.x << " " << outside.y;
+    }
+    ops->deletePostilSelectPoint({10, 10}, view);
+    EXPECT_TRUE(page1().empty());
+}
+
+TEST_F(Operations, ALocalFileNamedByDigitsReportsNothing) {
+    open("2023", "local");
+    log.events.clear();
+    ops->notePostilSelectRects({{1, 1, 10, 10}}, view);
+    editor.done("abc", "#98F5FF");
+    ops->deletePostilSelectPoint({5, 5}, view);
+    EXPECT_EQ(log.events, (Events{"update 1", "update 1", "setup 0"}));
+}
+
+TEST_F(Operations, NumbersIgnoreACommaLocale) {
+    // Qt takes the process locale from the environment.
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    ops->hightLightSelectRects({{12.5, 1.25, 100.5, 12}}, view);
+    ops->straightLinePostilDrawingPoints({{5.5, 100}, {8, 300.75}}, view);
+    ops->synchronousPostils({{{"type", "rectpostil"}, {"page", "1"}, {"maxrect", "1.5 2.5 30.5 40.5"},
+                              {"rect", "1.5 2.5 30.5 40.5"}}},
+                            1);
+    auto file = reload();
+    const auto readBack = file.size() == 3 ? INIParserTool::rectsWithString(file[2]->value("maxrect")) : std::vector<Rect>{};
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_EQ(file.size(), 3u);
+    EXPECT_EQ(file[0]->value("rect"), "12.500000 1.250000 100.500000 12.000000");
+    EXPECT_EQ(file[1]->value("points"), "5.500000 100.000000 | 8.000000 300.750000");
+    EXPECT_EQ(file[2]->value("maxrect"), "1.5 2.5 30.5 40.5");
+    EXPECT_EQ(readBack, (std::vector<Rect>{{1.5, 2.5, 30.5, 40.5}}));
+    if (!comma) {
+        if (std::getenv("CI"))
+            FAIL() << "de_DE.UTF-8 must be installed in CI";
+        GTEST_SKIP() << "no de_DE.UTF-8 locale to check against";
+    }
+}
+
+namespace {
+
+using Dic = INISectionModel::Dictionary;
+
+Dic service(const char* kind, const char* id, const char* rect, const char* text = "", const char* page = "1") {
+    Dic d{{"type", kind}, {"id", id}, {"page", page}, {"rect", rect}, {"postiltext", text}};
+    auto rects = INIParserTool::rectsWithString(rect);
+    d["maxrect"] = rects.empty() ? "0 0 0 0" : annotation_file::formatRect(rects.front());
+    return d;
+}
+
+}  // namespace
+
+TEST_F(Operations, MergePassesOverWhatTheTextMarkupsCannotJoin) {
+    ops->hightLightSelectRects({{10, 10, 100, 12}}, view);
+    ops->rectangularPostilDrawingRect({200, 200, 50, 50}, view);
+    RecordPtr highlight = page1()[0], rect = page1()[1];
+    struct Case {
+        const char* what;
+        Dic dic;
+        bool added;
+    } cases[] = {
+        {"same id as a known drawing", service("rectpostil", rect->value("id").c_str(), "0 0 10 10"), false},
+        {"same id as a known markup", service("highlight", highlight->value("id").c_str(), "300 300 10 10"), false},
+        {"no area", service("circlepostil", "11", "5 5 0 10"), false},
+        {"unreadable geometry", service("circlepostil", "12", "a b c d"), false},
+        {"another page", service("rectpostil", "13", "5 5 10 10", "", "2"), false},
+        {"no kind", Dic{{"id", "14"}, {"page", "1"}, {"maxrect", "5 5 10 10"}}, false},
+        {"missing keys take defaults", Dic{{"type", "penpostil"}, {"page", "1"}, {"maxrect", "1 1 5 5"}}, true},
+        {"a new drawing", service("arrowLinePostil", "15", "60 60 10 10"), true},
+        {"a markup touching one only along an edge", service("highlight", "16", "10 22 100 12"), true},
+        {"another kind over it", service("underline", "17", "10 10 100 12"), true},
+    };
+    for (const Case& c : cases) {
+        log.events.clear();
+        const std::size_t before = page1().size();
+        ops->synchronousPostils({c.dic}, 1);
+        ASSERT_EQ(page1().size(), before + (c.added ? 1 : 0)) << c.what;
+        // What comes from the service is not reported back to it.
+        EXPECT_TRUE(log.events.empty()) << c.what;
+        if (c.added) {
+            EXPECT_EQ(page1().back()->sectionName(), c.dic.at("type")) << c.what;
+        }
+    }
+    EXPECT_EQ(page1()[0], highlight);
+    EXPECT_EQ(page1()[1], rect);
+    EXPECT_EQ(reload().size(), page1().size());
+    EXPECT_EQ(ops->manager()->sections(), page1());
+}
+
+TEST_F(Operations, MergeJoinsAnOverlappingMarkupIntoOneRecord) {
+    // The known highlight has two lines; the service's overlaps the first.
+    ops->hightLightSelectRects({{10, 10, 100, 12}, {10, 30, 60, 12}}, view);
+    ops->underlineSelectRects({{10, 100, 100, 12}}, view);
+    RecordPtr known = page1()[0], other = page1()[1];
+    const std::string knownId = known->value("id");
+    log.events.clear();
+    ops->synchronousPostils({service("highlight", "77", "50.5 12 100 8 | 300 300 10 10")}, 1);
+    ASSERT_EQ(page1().size(), 2u);
+    EXPECT_EQ(page1()[0], other);
+    RecordPtr joined = page1()[1];
+    EXPECT_EQ(joined->sectionName(), "highlight");
+    // The grown line, the service's other line and the known record's line
+    // that did not overlap; the box around all of them.
+    EXPECT_EQ(joined->value("rect"), "10.000000 10.000000 141.000000 12.000000 | "
+                                     "300.000000 300.000000 10.000000 10.000000 | "
+                                     "10.000000 30.000000 60.000000 12.000000");
+    EXPECT_EQ(joined->value("maxrect"), "10.000000 10.000000 300.000000 300.000000");
+    const std::string newId = joined->value("id");
+    EXPECT_NE(newId, "77");
+    EXPECT_EQ(log.events, (Events{"del highlight 77", "del highlight " + knownId, "add highlight " + newId + " []"}));
+    // The known record is gone from the manager and the file as well.
+    EXPECT_EQ(ops->manager()->sections(), (PageList{other, joined}));
+    auto file = reload();
+    ASSERT_EQ(file.size(), 2u);
+    EXPECT_EQ(file[1]->value("id"), newId);
+}
+
+TEST_F(Operations, MergeNeverLosesANoteText) {
+    RecordPtr withText = ops->addNoteWithRects({{10, 10, 100, 12}}, "mine", view);
+    RecordPtr empty = ops->addNoteWithRects({{10, 200, 100, 12}}, "", view);
+    log.events.clear();
+    // Different texts stay two notes.
+    ops->synchronousPostils({service("notepostil", "81", "20 12 50 5", "theirs")}, 1);
+    ASSERT_EQ(page1().size(), 3u);
+    EXPECT_EQ(page1()[0], withText);
+    EXPECT_TRUE(log.events.empty());
+    // The same text, or one of them empty, join; the text survives.
+    ops->synchronousPostils({service("notepostil", "82", "20 12 50 5", "mine"),
+                             service("notepostil", "83", "20 202 50 5", "their text")},
+                            1);
+    ASSERT_EQ(page1().size(), 3u);
+    EXPECT_EQ(page1()[1]->value("postiltext"), "mine");
+    EXPECT_EQ(page1()[2]->value("postiltext"), "their text");
+    EXPECT_EQ(reload().size(), 3u);
+}
+
+TEST_F(Operations, MergeOfAMapGoesInKeyOrderAndPassesOverKnownIds) {
+    ops->hightLightSelectRects({{10, 10, 100, 12}}, view);
+    RecordPtr known = page1()[0];
+    log.events.clear();
+    ops->synchronousPostilsWithDicts({{"b", service("rectpostil", "92", "5 5 10 10")},
+                                      {"a", service("circlepostil", "91", "5 5 10 10")},
+                                      {"c", service("highlight", known->value("id").c_str(), "10 10 100 12")}},
+                                     1);
+    ASSERT_EQ(page1().size(), 3u);
+    EXPECT_EQ(page1()[0], known);
+    EXPECT_EQ(page1()[1]->value("id"), "91");
+    EXPECT_EQ(page1()[2]->value("id"), "92");
+    EXPECT_TRUE(log.events.empty());
+    // A page outside the document changes nothing.
+    ops->synchronousPostilsWithDicts({{"a", service("rectpostil", "93", "5 5 10 10", "", "7")}}, 7);
+    ops->synchronousPostils({service("rectpostil", "94", "5 5 10 10", "", "-1")}, -1);
+    EXPECT_EQ(ops->manager()->sections().size(), 3u);
 }
