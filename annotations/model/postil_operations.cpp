@@ -444,42 +444,22 @@ void PostilOperations::entryArrowLineModelPageView(PostilPageView&) {
 }
 
 void PostilOperations::exitWritingModelPageView(PostilPageView&) {
-    if (!toolHost_)
-        return;
-    toolHost_->exitModel(PostilToolHost::Mode::Writing);
-    toolHost_->hidePalette(PostilToolHost::Palette::Stroke);
-    toolHost_->hidePalette(PostilToolHost::Palette::Color);
-    toolHost_->cancelAllSelectButton();
-    toolHost_->resetCursorRects();
-}
-
-void PostilOperations::exitRectangularModelPageView(PostilPageView&) {
-    if (toolHost_)
-        toolHost_->exitModel(PostilToolHost::Mode::Rectangular);
-}
-
-void PostilOperations::exitCircleModelPageView(PostilPageView&) {
-    if (toolHost_)
-        toolHost_->exitModel(PostilToolHost::Mode::Circle);
-}
-
-void PostilOperations::exitStraightLineModelPageView(PostilPageView&) {
-    if (toolHost_)
-        toolHost_->exitModel(PostilToolHost::Mode::StraightLine);
-}
-
-void PostilOperations::exitArrowLineModelPageView(PostilPageView&) {
-    if (toolHost_)
-        toolHost_->exitModel(PostilToolHost::Mode::ArrowLine);
+    exitModel(PostilToolHost::Mode::Writing);
+    clearToolWidgets(false);
 }
 
 void PostilOperations::exitNoteModel() {
     PostilTypeModel::shareInstance().setPostilType(PostilTypeNone);
+    clearToolWidgets(true);
+}
+
+void PostilOperations::clearToolWidgets(bool shapePaletteToo) {
     if (!toolHost_)
         return;
     toolHost_->hidePalette(PostilToolHost::Palette::Stroke);
     toolHost_->hidePalette(PostilToolHost::Palette::Color);
-    toolHost_->hidePalette(PostilToolHost::Palette::Shape);
+    if (shapePaletteToo)
+        toolHost_->hidePalette(PostilToolHost::Palette::Shape);
     toolHost_->cancelAllSelectButton();
     toolHost_->resetCursorRects();
 }
@@ -595,11 +575,10 @@ void PostilOperations::synchronousPostils(const annotation_file::PostilList& dic
 
 void PostilOperations::synchronousPostilsWithDicts(const std::map<std::string, INISectionModelDictionary>& dicts,
                                                    int page) {
-    if (!pageList(page))
-        return;
-    PageList known = *pageList(page);
+    annotation_file::PostilList list;
     for (const auto& [key, dic] : dicts)
-        mergeRecord(dic, page, known);
+        list.push_back(dic);
+    synchronousPostils(list, page);
 }
 
 }  // namespace annotations

@@ -158,10 +158,11 @@ public:
     void entryArrowLineModelPageView(PostilPageView& pageView);
     // Leaving a drawing tool.
     void exitWritingModelPageView(PostilPageView& pageView);
-    void exitRectangularModelPageView(PostilPageView& pageView);
-    void exitCircleModelPageView(PostilPageView& pageView);
-    void exitStraightLineModelPageView(PostilPageView& pageView);
-    void exitArrowLineModelPageView(PostilPageView& pageView);
+    // The shapes only tell the main window, which sets the tool to 0.
+    void exitRectangularModelPageView(PostilPageView&) { exitModel(PostilToolHost::Mode::Rectangular); }
+    void exitCircleModelPageView(PostilPageView&) { exitModel(PostilToolHost::Mode::Circle); }
+    void exitStraightLineModelPageView(PostilPageView&) { exitModel(PostilToolHost::Mode::StraightLine); }
+    void exitArrowLineModelPageView(PostilPageView&) { exitModel(PostilToolHost::Mode::ArrowLine); }
     // A document tab was selected: no tool, no palette, no strip button
     // selected; the strip itself stays as it is.
     void exitNoteModel();
@@ -195,6 +196,13 @@ private:
     void noteColorChosen(const RecordPtr& note, int page, const std::string& color);
     void noteDone(const RecordPtr& note, int page, const std::string& text, const std::string& color);
     void entryShape(PostilToolHost::Mode mode, const char* kind);
+    // No palette shown (the pen exit leaves the shape palette), no strip
+    // button selected, the cursor of no tool.
+    void clearToolWidgets(bool shapePaletteToo);
+    void exitModel(PostilToolHost::Mode mode) {
+        if (toolHost_)
+            toolHost_->exitModel(mode);
+    }
     void mergeRecord(const INISectionModelDictionary& dic, int page, PageList& known);
 
     PostilToolHost* toolHost_ = nullptr;
