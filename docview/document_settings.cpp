@@ -163,6 +163,10 @@ void SavedPages::setPage(const std::string& key, std::int64_t page) {
     platform::PlistDict group;
     if (auto v = defaults_.value(kGroupKey); v && v->asDict())
         group = *v->asDict();
+    // Every visible pass sets the page; the file is written only when it
+    // changes.
+    if (auto it = group.find(key); it != group.end() && it->second.asInteger() && *it->second.asInteger() == page)
+        return;
     group[key] = page;
     defaults_.setValue(kGroupKey, group);
 }
