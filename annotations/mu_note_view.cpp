@@ -1,5 +1,6 @@
 #include "annotations/mu_note_view.h"
 
+#include "annotations/filled_view.h"
 #include "annotations/label.h"
 #include "widgets/klv_button.h"
 
@@ -33,19 +34,6 @@ protected:
     }
 };
 
-// A plain filled rectangle (title bar, separator). The card's rounded
-// corners clip nothing, as on the platform the bar's square top corners
-// stand over them.
-class FilledView : public QWidget {
-public:
-    FilledView(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
-
-private:
-    QColor color_;
-};
 
 }  // namespace
 
