@@ -216,6 +216,60 @@ void lineWidth(QPainter& p, const QColor& c, int points) {
     p.drawLine(QPointF(8, 20), QPointF(112, 20));
 }
 
+void plus(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 3.5));
+    p.drawLine(QPointF(20, 9), QPointF(20, 31));
+    p.drawLine(QPointF(9, 20), QPointF(31, 20));
+}
+
+// A document sheet with a folded corner and a coloured band: the tab icons of
+// the document formats differ by the band's colour.
+void sheet(QPainter& p, const QColor& c) {
+    QPainterPath page;
+    page.moveTo(8, 3);
+    page.lineTo(25, 3);
+    page.lineTo(33, 11);
+    page.lineTo(33, 37);
+    page.lineTo(8, 37);
+    page.closeSubpath();
+    p.setPen(pen(QColor(0x99, 0x99, 0x99), 2));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(25, 3), QPointF(25, 11));
+    p.drawLine(QPointF(25, 11), QPointF(33, 11));
+    p.fillRect(QRectF(4, 20, 26, 11), c);
+}
+
+// The client's mark: a round blue badge with a white open book.
+void mark(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QRectF(2, 2, 36, 36));
+    p.setPen(pen(Qt::white, 2.5));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath book;
+    book.moveTo(20, 14);
+    book.cubicTo(16, 11, 11, 11, 9, 12);
+    book.lineTo(9, 28);
+    book.cubicTo(11, 27, 16, 27, 20, 30);
+    book.cubicTo(24, 27, 29, 27, 31, 28);
+    book.lineTo(31, 12);
+    book.cubicTo(29, 11, 24, 11, 20, 14);
+    book.lineTo(20, 30);
+    p.drawPath(book);
+}
+
+void house(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 3));
+    QPainterPath roof;
+    roof.moveTo(5, 20);
+    roof.lineTo(20, 6);
+    roof.lineTo(35, 20);
+    p.drawPath(roof);
+    p.drawRect(QRectF(10, 19, 20, 16));
+}
+
 std::map<std::string, Picture> pictures() {
     std::map<std::string, Picture> all;
     const QSize tool(40, 40);
@@ -237,6 +291,23 @@ std::map<std::string, Picture> pictures() {
     all["icon_close_highlight.png"] = {tool, closeHighlight, {}};
     all["notepostil.png"] = {tool, badge, {}};
     all["note_pen.png"] = {QSize(20, 20), penCursor, QColor(0xFF, 0x66, 0x30)};
+    all["icon_add.png"] = {tool, plus, kGrey};
+    all["icon_add_highlight.png"] = {tool, plus, kBlue};
+    const std::pair<const char*, QColor> formats[] = {
+        {"doc", QColor(0x2B, 0x6C, 0xD9)}, {"pdf", QColor(0xE0, 0x3C, 0x31)}, {"ppt", QColor(0xE8, 0x7A, 0x1E)},
+        {"xls", QColor(0x1E, 0x9E, 0x55)}, {"zip", QColor(0x8A, 0x6A, 0x3C)}, {"xdf", QColor(0x15, 0x7F, 0xFB)},
+        {"unknown", QColor(0x99, 0x99, 0x99)},
+    };
+    for (const auto& [format, colour] : formats)
+        all["doc_action_" + std::string(format) + ".png"] = {tool, sheet, colour};
+    all["icon.png"] = {tool, house, kGrey};
+    all["icon-nuvex-icon.png"] = {tool, mark, kBlue};
+    all["nuvex-reader.png"] = {QSize(128, 128),
+                               [](QPainter& p, const QColor& c) {
+                                   p.scale(3.2, 3.2);
+                                   mark(p, c);
+                               },
+                               kBlue};
     for (int w = 1; w <= 5; ++w)
         all["linewidth" + std::to_string(w) + ".png"] = {
             QSize(120, 40), [w](QPainter& p, const QColor& c) { lineWidth(p, c, w); }, QColor(0x33, 0x33, 0x33)};

@@ -187,13 +187,37 @@ std::optional<QVariant> AccountTool::dictionaryWithJsonString(const QString& jso
     return DocBase64::dictionaryWithJsonString(json);
 }
 
-void AccountTool::start5RequestWithDoneBlock(std::function<void(bool)> done) {
+QVariantMap AccountTool::start5Params(const QString& token) {
     const QString text = QStringLiteral("act=start5&client=1&macid=%1&token=%2&version=%3&if_check_remote_login=%4")
-                             .arg(escaped(getMacinfor()), escaped(QString()), escaped(appVersion()), QStringLiteral("1"));
-    const QVariantMap params{{QStringLiteral("vorlapod"), DocBase64::base64StringFromText(text)},
-                             {QStringLiteral("debug"), QStringLiteral("1")}};
+                             .arg(escaped(getMacinfor()), escaped(token), escaped(appVersion()), QStringLiteral("1"));
+    return {{QStringLiteral("vorlapod"), DocBase64::base64StringFromText(text)},
+            {QStringLiteral("debug"), QStringLiteral("1")}};
+}
+
+void AccountTool::storeStart5Values(const QVariantMap& m) {
+    storeCodec("USER_CONFIG_TOKEN_ID", memberText(m, QStringLiteral("token")).value_or(QString()));
+    storeCodec("new_account_system_m_id", memberText(m, QStringLiteral("m_id")).value_or(QString()));
+    storeCodec("new_account_system_iflogin", memberText(m, QStringLiteral("iflogin")).value_or(QString()));
+    storeIfText(m, "dynamic_file_version", "dynamic_file_version");
+    storeIfText(m, "cloud_disk_resource_version", "cloud_disk_resource_version");
+    storeIfText(m, "enable_cloud_drive", "enable_cloud_drive");
+    storeIfText(m, "cloud_disk_support_version", "cloud_disk_support_version");
+}
+
+void AccountTool::storeConfigValues(const QVariantMap& c) {
+    storeIfText(c, "token", "USER_CONFIG_TOKEN_ID");
+    storeIfText(c, "iflogin", "USER_CONFIG_IS_LOGIN");
+    storeIfText(c, "m_id", "USER_CONFIG_USERID");
+    if (const auto size = memberText(c, QStringLiteral("upload_max_size")))
+        storeCodec("USER_CONFIG_UPLOAD_MAX_SIZE", *size);
+    storeIfText(c, "enable_cloud_drive", "USER_CONFIG_ENABLE_CLOUD_DRIVE");
+    storeIfText(c, "scode", "USER_CONFIG_SCODE");
+    storeIfText(c, "headimgurl", "USER_CONFIG_HEAD_IMAGE_URL");
+}
+
+void AccountTool::start5RequestWithDoneBlock(std::function<void(bool)> done) {
     HttpTool::postWithURL(
-        ServiceAddresses::clientApi(), params,
+        ServiceAddresses::clientApi(), start5Params(QString()),
         [done](const QByteArray& body) {
             const auto answer = parseStart5Answer(body);
             if (!answer || answer->result != 0) {
@@ -203,14 +227,7 @@ void AccountTool::start5RequestWithDoneBlock(std::function<void(bool)> done) {
                     done(false);
                 return;
             }
-            const QVariantMap& m = answer->members;
-            storeCodec("USER_CONFIG_TOKEN_ID", memberText(m, QStringLiteral("token")).value_or(QString()));
-            storeCodec("new_account_system_m_id", memberText(m, QStringLiteral("m_id")).value_or(QString()));
-            storeCodec("new_account_system_iflogin", memberText(m, QStringLiteral("iflogin")).value_or(QString()));
-            storeIfText(m, "dynamic_file_version", "dynamic_file_version");
-            storeIfText(m, "cloud_disk_resource_version", "cloud_disk_resource_version");
-            storeIfText(m, "enable_cloud_drive", "enable_cloud_drive");
-            storeIfText(m, "cloud_disk_support_version", "cloud_disk_support_version");
+            storeStart5Values(answer->members);
             // The defaults are written through on every change: already on disk.
             updataVersionFile();
             if (done)
@@ -237,15 +254,7 @@ void AccountTool::getUserConfigWithDone(std::function<void(const QVariantMap&)> 
                     done(configResult(false));
                 return;
             }
-            const QVariantMap& c = *answer->config;
-            storeIfText(c, "token", "USER_CONFIG_TOKEN_ID");
-            storeIfText(c, "iflogin", "USER_CONFIG_IS_LOGIN");
-            storeIfText(c, "m_id", "USER_CONFIG_USERID");
-            if (const auto size = memberText(c, QStringLiteral("upload_max_size")))
-                storeCodec("USER_CONFIG_UPLOAD_MAX_SIZE", *size);
-            storeIfText(c, "enable_cloud_drive", "USER_CONFIG_ENABLE_CLOUD_DRIVE");
-            storeIfText(c, "scode", "USER_CONFIG_SCODE");
-            storeIfText(c, "headimgurl", "USER_CONFIG_HEAD_IMAGE_URL");
+            storeConfigValues(*answer->config);
             if (done)
                 done(configResult(true));
         },

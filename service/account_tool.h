@@ -55,6 +55,17 @@ public:
     // account values stored and the update file asked for); done(false)
     // for any other result, an unreadable answer or a failed request.
     static void start5RequestWithDoneBlock(std::function<void(bool)> done);
+    // The start-up request's form fields for a token: the request text in
+    // the codec as "vorlapod", and "debug" = "1". The shell's launch sends
+    // the stored token with them; start5RequestWithDoneBlock an empty one.
+    static QVariantMap start5Params(const QString& token);
+    // Stores the account members of a start-up answer (result 0) by the
+    // start-up table: "token", "m_id" and "iflogin" always (missing: ""),
+    // the four version and drive members when they are non-empty texts.
+    static void storeStart5Values(const QVariantMap& members);
+    // Stores a configuration object by the configuration table: non-empty
+    // texts, and "upload_max_size" whenever it is a text.
+    static void storeConfigValues(const QVariantMap& config);
     // Configuration. done gets {"result": "1", "message": "sucess"} after a
     // stored answer, else {"result": "0", "message": "网络异常"}.
     static void getUserConfigWithDone(std::function<void(const QVariantMap&)> done);

@@ -1,0 +1,62 @@
+#pragma once
+// What the main window asks of a document tab's controller, and the one
+// place where controllers are made. The document view's controller plugs in
+// through setDocumentTabFactory(); until one is installed, local files are
+// shown by the plain page column of local_document_tab.h and online and
+// unpacked documents keep their loading title.
+
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace shell {
+
+class DocumentTab {
+public:
+    // Run once, on the main thread, when the document has opened: its title
+    // and its format as written ("pdf", "xdf", ...).
+    using BackBlock = std::function<void(const QString& title, const QString& format)>;
+
+    virtual ~DocumentTab() = default;
+    // The tab's content. Made at once; nothing is opened before loadView().
+    virtual QWidget* view() = 0;
+    // Starts the opening; a local file reports through the back block
+    // before this returns.
+    virtual void loadView() = 0;
+
+    // "local", "web" or "local-xdf".
+    virtual QString typeString() const = 0;
+    // The path given at creation (the file, or the unpacked folder).
+    virtual QString filePath() const = 0;
+    // The document code; none for a local file.
+    virtual std::optional<QString> p_code() const = 0;
+
+    // Lays the document out for a document area of that size.
+    virtual void resetupFrame(const QRectF& rect) { (void)rect; }
+    virtual void exitNoteModel() {}
+    virtual void zoomIn() {}
+    virtual void zoomOut() {}
+    virtual void exitFullScreen() {}
+    virtual void gotoPage(int page) { (void)page; }
+};
+
+// What a new document tab is made of: the kind, the file name without its
+// extension ("local"), and the path, folder or code.
+struct DocumentRequest {
+    QString kind;
+    QString name;
+    QString argument;
+};
+
+using DocumentTabFactory = std::function<std::unique_ptr<DocumentTab>(const DocumentRequest&, DocumentTab::BackBlock)>;
+
+// Installs the factory of document controllers; none restores the built-in
+// one.
+void setDocumentTabFactory(DocumentTabFactory factory);
+std::unique_ptr<DocumentTab> makeDocumentTab(const DocumentRequest& request, DocumentTab::BackBlock back);
+
+}  // namespace shell

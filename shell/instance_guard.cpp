@@ -1,0 +1,194 @@
+#include "shell/instance_guard.h"
+
+#include "platform/main_queue.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+namespace shell {
+namespace {
+
+constexpr quint32 kMagic = 0x4e565852;  // "NVXR"
+constexpr quint16 kVersion = 1;
+constexpr char kAck = 0x06;
+constexpr int kWaitMs = 5000;
+
+}  // namespace
+
+QByteArray encodeForwardedRequest(const QStringList& arguments) {
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kMagic << kVersion << arguments;
+    QByteArray message;
+    QDataStream frame(&message, QIODevice::WriteOnly);
+    frame << quint32(payload.size());
+    message.append(payload);
+    return message;
+}
+
+std::optional<QStringList> decodeForwardedRequest(const QByteArray& message) {
+    if (message.size() < 4 || message.size() > kMaxForwardedRequest)
+        return std::nullopt;
+    QDataStream in(message);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 length = 0, magic = 0;
+    quint16 version = 0;
+    in >> length;
+    if (qsizetype(length) != message.size() - 4)
+        return std::nullopt;
+    in >> magic >> version;
+    if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion)
+        return std::nullopt;
+    QStringList arguments;
+    in >> arguments;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return arguments;
+}
+
+QStringList requestArguments(const QStringList& arguments, const QString& workingDirectory) {
+    QStringList out;
+    for (const QString& a : arguments) {
+        if (a.isEmpty())
+            continue;
+        // Links and URLs ("vorlapod://…", "file:…") stay as they came.
+        if (a.contains(QLatin1String("://")) || a.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            out.append(a);
+            continue;
+        }
+        out.append(QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(a)));
+    }
+    return out;
+}
+
+QString InstanceGuard::defaultRuntimeDirectory() {
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty() && QFileInfo(xdg).isAbsolute() && QFileInfo(xdg).isDir())
+        return xdg;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+InstanceGuard::InstanceGuard(QString name, QString runtimeDirectory, QObject* parent)
+    : QObject(parent), name_(std::move(name)), dir_(runtimeDirectory.isEmpty() ? defaultRuntimeDirectory() : runtimeDirectory) {}
+
+InstanceGuard::~InstanceGuard() {
+    if (server_)
+        server_->close();
+}
+
+QString InstanceGuard::socketPath() const {
+    return dir_ + QLatin1Char('/') + name_ + QStringLiteral(".socket");
+}
+
+QString InstanceGuard::lockPath() const {
+    return dir_ + QLatin1Char('/') + name_ + QStringLiteral(".lock");
+}
+
+InstanceGuard::Outcome InstanceGuard::acquire(const QStringList& request) {
+    if (dir_.isEmpty() || !QDir().mkpath(dir_))
+        return Outcome::Unguarded;
+    lock_ = std::make_unique<QLockFile>(lockPath());
+    // A lock whose owner is gone is taken over by tryLock.
+    if (!lock_->tryLock(0)) {
+        if (lock_->error() != QLockFile::LockFailedError)
+            return Outcome::Unguarded;
+        // The first reader may still be setting up its socket.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (forward(request))
+                return Outcome::Forwarded;
+            QThread::msleep(100);
+            if (lock_->tryLock(0))
+                return listen() ? Outcome::Primary : Outcome::Unguarded;
+        }
+        return Outcome::Failed;
+    }
+    return listen() ? Outcome::Primary : Outcome::Unguarded;
+}
+
+bool InstanceGuard::forward(const QStringList& request) {
+    const QByteArray message = encodeForwardedRequest(request);
+    if (message.size() > kMaxForwardedRequest)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(kWaitMs))
+        return false;
+    socket.write(message);
+    if (!socket.waitForBytesWritten(kWaitMs))
+        return false;
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(kWaitMs))
+            return false;
+    }
+    char ack = 0;
+    return socket.read(&ack, 1) == 1 && ack == kAck;
+}
+
+bool InstanceGuard::listen() {
+    // We hold the lock; a socket still there is a stale one only if nobody
+    // answers on it.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(socketPath());
+        if (!probe.waitForConnected(200))
+            QLocalServer::removeServer(socketPath());
+        else
+            probe.abort();
+    }
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(socketPath())) {
+        QLocalServer::removeServer(socketPath());
+        if (!server_->listen(socketPath()))
+            return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &InstanceGuard::accept);
+    return true;
+}
+
+void InstanceGuard::accept() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            if (buffer->size() > kMaxForwardedRequest) {
+                socket->abort();
+                return;
+            }
+            if (buffer->size() < 4)
+                return;
+            QDataStream in(*buffer);
+            quint32 length = 0;
+            in >> length;
+            if (length > quint32(kMaxForwardedRequest - 4)) {
+                socket->abort();
+                return;
+            }
+            if (buffer->size() < qsizetype(length) + 4)
+                return;
+            const auto request = decodeForwardedRequest(*buffer);
+            if (!request) {
+                socket->abort();
+                return;
+            }
+            socket->write(&kAck, 1);
+            socket->flush();
+            socket->disconnectFromServer();
+            // The request runs after the socket's own handling.
+            const QStringList copy = *request;
+            platform::mainAsync(this, [this, copy] {
+                if (received)
+                    received(copy);
+            });
+        });
+    }
+}
+
+}  // namespace shell
