@@ -507,8 +507,8 @@ void MainWindowController::setupDocWebViewUrl(const QString& address) {
     if (route.kind == AddressRoute::Kind::Nothing)
         return;
     auto* web = new service::web::DOCWebViewController;
-    web->urlStr = address;
-    web->FirstPage = false;
+    web->setUrlStr(address);
+    web->setFirstPage(false);
     QPointer<MainWindowController> self(this);
     web->webclick = [self](const QString& link) {
         if (self)
@@ -583,6 +583,15 @@ void MainWindowController::clickButtonWithType(const QString& word) {
 
 void MainWindowController::showCollectionView() {
     tabView_->setCollectionPaneWidth(kCollectionPaneMax);
+    collectionPaneChanged(true);
+}
+
+void MainWindowController::hiddenCollectionView() {
+    tabView_->setCollectionPaneWidth(0);
+    collectionPaneChanged(false);
+}
+
+void MainWindowController::collectionPaneChanged(bool open) {
     DocumentTab* doc = selectedDocument();
     if (!doc) {
         if (delegate_) {
@@ -594,24 +603,10 @@ void MainWindowController::showCollectionView() {
     doc->resetupFrame(documentAreaRect());
     if (delegate_)
         delegate_->showAddCollectionItem();
-    updateDeleteCollectionItem();
-}
-
-void MainWindowController::hiddenCollectionView() {
-    tabView_->setCollectionPaneWidth(0);
-    DocumentTab* doc = selectedDocument();
-    if (!doc) {
-        if (delegate_) {
-            delegate_->hiddenAddCollectionItem();
-            delegate_->hiddenDeleteCollectionItem();
-        }
-        return;
-    }
-    doc->resetupFrame(documentAreaRect());
-    if (delegate_) {
-        delegate_->showAddCollectionItem();
+    if (open)
+        updateDeleteCollectionItem();
+    else if (delegate_)
         delegate_->hiddenDeleteCollectionItem();
-    }
 }
 
 void MainWindowController::showorHiddenCollectionView() {

@@ -182,6 +182,7 @@ private:
     void layoutHeader();
     void showHeader(bool shown);
     void updateDeleteCollectionItem();
+    void collectionPaneChanged(bool open);
 
     MainWindowDelegate* delegate_ = nullptr;
     QWidget* contentView_;

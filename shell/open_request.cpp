@@ -2,30 +2,13 @@
 
 #include "service/doc_base64.h"
 #include "service/doc_description.h"
+#include "shell/startup_answer.h"
 
 namespace shell {
 namespace {
 
 bool isCode(const QString& text) {
     return service::isPlainDocumentCode(text.toStdString());
-}
-
-// The leading integer of a text, as the address rule reads it: optional
-// blanks and sign, then digits; 0 when there are none.
-qint64 leadingInteger(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        negative = text.at(i++) == QLatin1Char('-');
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
-        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
-            break;  // large enough: only the sign matters to the caller
-        value = value * 10 + (text.at(i).unicode() - '0');
-    }
-    return negative ? -value : value;
 }
 
 }  // namespace

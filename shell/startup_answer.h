@@ -41,5 +41,8 @@ qint64 startupResult(const QVariantMap& answer);
 // The member as stored text (see StartupAnswer::members).
 QString storedText(const QVariant& value);
 QString buttonTitle(NoticeKind kind);
+// The leading integer of a text: blanks, a sign, ASCII digits; 0 when
+// there are none; clamped to the range of qint64.
+qint64 leadingInteger(const QString& text);
 
 }  // namespace shell
