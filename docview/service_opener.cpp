@@ -16,6 +16,10 @@ public:
             if (failed)
                 failed();
         };
+        delegate_->OpenFailed = [this] {
+            if (failed)
+                failed();
+        };
         tool_.setDelegate(delegate_);
     }
     void httpMessage(const QString& code, DoneBlock done) override { tool_.httpMessage(code, std::move(done)); }

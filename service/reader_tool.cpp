@@ -93,6 +93,7 @@ void readerTool::httpMessage(const QString& code, DoneBlock doneBlock) {
     // A code names a folder of the cache root: "../x" and the like never do.
     if (!isPlainDocumentCode(code.toStdString())) {
         std::printf("document code \"%s\" is not a plain name; not opened\n", code.toUtf8().constData());
+        failOpening();
         return;
     }
     const QString folder = cacheFolder(code);
@@ -145,8 +146,10 @@ void readerTool::requestDescription() {
 void readerTool::handleAnswer(const QByteArray& answer) {
     std::string text;
     const auto description = readAnswer(answer, &text);
-    if (!description)
-        return;  // nothing written, no open
+    if (!description) {
+        failOpening();  // nothing written, no open
+        return;
+    }
     takeFields(*description);
     const QString answerFolder = cacheFolder(QString::fromStdString(*descriptionCode(*description)));
     creatFolder(answerFolder);
@@ -191,8 +194,10 @@ void readerTool::writeCacheFolder(const platform::PlistDict& description, const 
 void readerTool::reload() {
     const QString folder = cacheFolder(fileNumber_);
     if (!QFileInfo(folder + QStringLiteral("/pageSize.plist")).isFile() ||
-        !QFileInfo(folder + QStringLiteral("/doc.ybs")).isFile())
+        !QFileInfo(folder + QStringLiteral("/doc.ybs")).isFile()) {
+        failOpening();
         return;
+    }
     const QString message = folder + QStringLiteral("/message.plist");
     if (QFileInfo::exists(message)) {
         const auto dict = platform::readPlistDictionary(message.toStdString());
@@ -212,8 +217,10 @@ void readerTool::openDocument(const QString& name) {
 
 void readerTool::onPasswordOkay() {
     const auto document = pages::MuDocRef::create(filePath_.toStdString());
-    if (!document)
+    if (!document) {
+        failOpening();
         return;
+    }
     // A copy: the block may replace this opener's block or the opener itself.
     const DoneBlock done = doneBlock_;
     if (done)
@@ -224,20 +231,25 @@ void readerTool::httpMessageWithPath(const QString& path, DoneBlock doneBlock) {
     doneBlock_ = std::move(doneBlock);
     QFile file(path + QStringLiteral("/docSrc.xml"));
     if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(kMaxDescriptionSize))
-        return;
+        return failOpening();
     const QByteArray bytes = file.readAll();
     const auto text = descriptionText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!text)
-        return;
+        return failOpening();
     const auto description = readDocDescription(*text);
     if (!description)
-        return;
+        return failOpening();
     const auto code = descriptionCode(*description);
     if (!code)
-        return;
+        return failOpening();
     takeFields(*description);
     fileNumber_ = QString::fromStdString(*code);
     writeCacheFolder(*description, path);
+}
+
+void readerTool::failOpening() {
+    if (const auto delegate = delegate_.lock(); delegate && delegate->OpenFailed)
+        delegate->OpenFailed();
 }
 
 }  // namespace service

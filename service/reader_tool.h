@@ -38,6 +38,11 @@ struct readerToolDelegate {
     // The document cannot be had: unreachable without a cache folder, or the
     // description request failed.
     std::function<void()> OfftheNet;
+    // The document was had but cannot be opened: an answer that is no
+    // description, a code that names no folder, a container folder without
+    // a readable description, a cache folder whose index is missing or does
+    // not open.
+    std::function<void()> OpenFailed;
 };
 
 class readerTool : public QObject {
@@ -92,6 +97,7 @@ private:
     void takeFields(const platform::PlistDict& description);
     // The two writer steps on the MuPDF queue, then reload on the main thread.
     void writeCacheFolder(const platform::PlistDict& description, const QString& headerFolder);
+    void failOpening();
 
     std::weak_ptr<readerToolDelegate> delegate_;
     // Owns the reachability rule of the latest opening by code.

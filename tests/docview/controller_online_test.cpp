@@ -206,3 +206,31 @@ TEST_F(ControllerOnline, ACodeThatCannotNameAFolderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The service's own opener: what it cannot open is told, not left silent.
+TEST_F(ControllerOnline, TheServiceOpenerReportsWhatItCannotOpen) {
+    MuDocumentController::setOpenerFactory(nullptr);
+    const QString empty = QString::fromStdString(temp("unpacked"));
+    QDir().mkpath(empty);
+    struct Case {
+        const char* type;
+        QString target;
+        const char* message;
+    } cases[] = {{"local-xdf", empty, "xdf 文件解析错误!"}, {"web", "../outside", "文档无法打开。"}};
+    for (const Case& k : cases) {
+        alerts_.clear();
+        std::unique_ptr<MuDocumentController> c(
+            std::string(k.type) == "web" ? MuDocumentController::initWithTypePId(k.type, k.target, {})
+                                         : MuDocumentController::initWithTypePath(k.type, k.target, {}));
+        c->resize(800, 640);
+        c->show();
+        pump(50);
+        ASSERT_EQ(alerts_.size(), 1u) << k.type;
+        EXPECT_EQ(alerts_[0], k.message);
+        EXPECT_FALSE(c->docRef());
+    }
+}
+
+}  // namespace
