@@ -12,6 +12,27 @@
 namespace annotations {
 namespace {
 
+using ModeMessage = void (docview::MuToolViewDegate::*)();
+
+// The delegate's message of a drawing mode.
+ModeMessage modeMessage(NoteToolController::Mode mode, bool entry) {
+    using D = docview::MuToolViewDegate;
+    using M = NoteToolController::Mode;
+    switch (mode) {
+    case M::Writing:
+        return entry ? &D::entryWritingModel : &D::exitWritingModel;
+    case M::Circle:
+        return entry ? &D::entryCircleModel : &D::exitCircleModel;
+    case M::StraightLine:
+        return entry ? &D::entryStraightLineModel : &D::exitStraightLineModel;
+    case M::ArrowLine:
+        return entry ? &D::entryArrowLineModel : &D::exitArrowLineModel;
+    case M::Rectangular:
+        break;
+    }
+    return entry ? &D::entryRectangularModel : &D::exitRectangularModel;
+}
+
 class DocumentNoteTools : public docview::MuDocumentController::AnnotationTools {
 public:
     explicit DocumentNoteTools(docview::MuDocumentController& controller)
@@ -24,16 +45,14 @@ public:
         // The delegate is read at each report: the main window sets it after
         // the view is built, and a controller without one reports nowhere.
         QPointer<docview::MuDocumentController> owner(&controller);
-        const auto toDelegate = [owner](void (docview::MuToolViewDegate::*entry)()) {
-            return [owner, entry] {
-                if (owner && owner->delegate())
-                    (owner->delegate()->*entry)();
-            };
+        tools_->enterMode = [owner](NoteToolController::Mode mode) {
+            if (owner && owner->delegate())
+                (owner->delegate()->*modeMessage(mode, true))();
         };
-        tools_->entryRectangularModel = toDelegate(&docview::MuToolViewDegate::entryRectangularModel);
-        tools_->entryCircleModel = toDelegate(&docview::MuToolViewDegate::entryCircleModel);
-        tools_->entryStraightLineModel = toDelegate(&docview::MuToolViewDegate::entryStraightLineModel);
-        tools_->entryArrowLineModel = toDelegate(&docview::MuToolViewDegate::entryArrowLineModel);
+        tools_->exitMode = [owner](NoteToolController::Mode mode) {
+            if (owner && owner->delegate())
+                (owner->delegate()->*modeMessage(mode, false))();
+        };
         tools_->setupUI();
     }
 

@@ -203,15 +203,14 @@ void NoteToolController::savePostilTypeModelWithColorStr(const QString& color, d
 }
 
 void NoteToolController::modeTypeChangeWithTypeString(const QString& kind) {
-    const std::function<void()>* entry = &entryRectangularModel;
+    Mode mode = Mode::Rectangular;
     if (kind == QLatin1String("circlepostil"))
-        entry = &entryCircleModel;
+        mode = Mode::Circle;
     else if (kind == QLatin1String("straightLinePostil"))
-        entry = &entryStraightLineModel;
+        mode = Mode::StraightLine;
     else if (kind == QLatin1String("arrowLinePostil"))
-        entry = &entryArrowLineModel;
-    if (*entry)
-        (*entry)();
+        mode = Mode::ArrowLine;
+    entryModel(mode);
 }
 
 void NoteToolController::noteWithToolView(bool noteButtonSelected) {
@@ -236,6 +235,63 @@ void NoteToolController::hidePalettes() {
 void NoteToolController::resetCursorRects() {
     if (backView_)
         backView_->resetCursorRects();
+}
+
+void NoteToolController::entryModel(Mode mode) {
+    if (enterMode)
+        enterMode(mode);
+}
+
+void NoteToolController::exitModel(Mode mode) {
+    if (exitMode)
+        exitMode(mode);
+}
+
+void NoteToolController::selectShapeButtonType(const std::string& kind) {
+    noteShapeView()->selectButtonType(QString::fromStdString(kind));
+}
+
+void NoteToolController::selectToolButtonType(const std::string& name) {
+    noteToolView()->selectButtonType(QString::fromStdString(name));
+}
+
+void NoteToolController::changeStateOfSelectButtonType(const std::string& name) {
+    noteToolView()->changeStateOfSelectButtonType(QString::fromStdString(name));
+}
+
+void NoteToolController::cancelAllSelectButton() {
+    noteToolView()->cancelAllSelectButton();
+}
+
+void NoteToolController::clickNoteToolButttonSelected(bool selected, const std::string& name) {
+    clickNoteToolButttonSelected(selected, QString::fromStdString(name));
+}
+
+void NoteToolController::showNoteToolView() {
+    if (noteToolView()->isHidden())
+        noteToolView_->show();
+}
+
+QWidget* NoteToolController::palette(Palette which) {
+    switch (which) {
+    case Palette::Stroke:
+        return noteStrokeView();
+    case Palette::Shape:
+        return noteShapeView();
+    case Palette::Color:
+        break;
+    }
+    return noteColorView();
+}
+
+void NoteToolController::showPalette(Palette which) {
+    if (QWidget* p = palette(which); p->isHidden())
+        p->show();
+}
+
+void NoteToolController::hidePalette(Palette which) {
+    if (QWidget* p = palette(which); !p->isHidden())
+        p->hide();
 }
 
 }  // namespace annotations

@@ -8,8 +8,12 @@
 // The document controller owns one per document view and forwards to it;
 // the calls it makes of its own delegate (the main window) and of its page
 // backdrop come back through the hooks below, so this library needs nothing
-// of the document view. The tool is process-wide, the strip and palettes
-// are this document's. Main thread only.
+// of the document view. It is also the tool host of the document's
+// annotation operations (context-menu tools, tab switch, note editor). The
+// tool is process-wide, the strip and palettes are this document's. Main
+// thread only.
+
+#include "annotations/model/postil_operations.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,7 +34,7 @@ class NoteColorView;
 class NoteStrokeView;
 class NoteShapeView;
 
-class NoteToolController : public QObject {
+class NoteToolController : public QObject, public PostilToolHost {
     Q_OBJECT
 public:
     // `view` is the document controller's view: the parent of the strip and
@@ -40,12 +44,11 @@ public:
     // The page backdrop whose cursor follows the tool; may be unset.
     void setBackView(widgets::MuBackView* backView);
 
-    // The delegate's shape modes; each runs only when set (the delegate
-    // answers to it). The main window sets the tool 4, 8, 16 or 32.
-    std::function<void()> entryRectangularModel;
-    std::function<void()> entryCircleModel;
-    std::function<void()> entryStraightLineModel;
-    std::function<void()> entryArrowLineModel;
+    // The delegate's entry…Model and exit…Model messages, run only when set
+    // (the delegate answers to them). The main window sets the mode's tool
+    // (1, 4, 8, 16, 32), or 0 on exit.
+    std::function<void(Mode mode)> enterMode;
+    std::function<void(Mode mode)> exitMode;
 
     // Made on first read, hidden, children of the view.
     NoteToolView* noteToolView();
@@ -69,12 +72,26 @@ public:
     // state after the click.
     void noteWithToolView(bool noteButtonSelected);
 
+    // PostilToolHost: what the annotation operations ask of the strip, the
+    // palettes, the delegate and the backdrop.
+    void entryModel(Mode mode) override;
+    void exitModel(Mode mode) override;
+    void selectShapeButtonType(const std::string& kind) override;
+    void selectToolButtonType(const std::string& name) override;
+    void changeStateOfSelectButtonType(const std::string& name) override;
+    void cancelAllSelectButton() override;
+    void clickNoteToolButttonSelected(bool selected, const std::string& name) override;
+    void showNoteToolView() override;
+    void showPalette(Palette palette) override;
+    void hidePalette(Palette palette) override;
+    void resetCursorRects() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void hidePalettes();
-    void resetCursorRects();
+    QWidget* palette(Palette which);
     void placeStrip();
 
     QWidget* view_;

@@ -23,6 +23,8 @@ using ui_test::pump;
 
 namespace {
 
+using Mode = PostilToolHost::Mode;
+
 PostilTypeModel& model() {
     return PostilTypeModel::shareInstance();
 }
@@ -51,10 +53,14 @@ protected:
         backView->currentTool = [] { return model().postilType(); };
         controller = new NoteToolController(view.get());
         controller->setBackView(backView);
-        controller->entryRectangularModel = [this] { mainWindow.enter("entryRectangularModel", 4); };
-        controller->entryCircleModel = [this] { mainWindow.enter("entryCircleModel", 8); };
-        controller->entryStraightLineModel = [this] { mainWindow.enter("entryStraightLineModel", 16); };
-        controller->entryArrowLineModel = [this] { mainWindow.enter("entryArrowLineModel", 32); };
+        controller->enterMode = [this](Mode mode) {
+            const std::pair<const char*, std::uint64_t> entries[] = {
+                {"entryWritingModel", 1},       {"entryRectangularModel", 4},  {"entryCircleModel", 8},
+                {"entryStraightLineModel", 16}, {"entryArrowLineModel", 32}};
+            const auto& [name, tool] = entries[int(mode)];
+            mainWindow.enter(name, tool);
+        };
+        controller->exitMode = [this](Mode) { mainWindow.enter("exit", 0); };
         controller->setupUI();
         view->show();
         (void)QTest::qWaitForWindowExposed(view.get());
@@ -251,7 +257,7 @@ TEST_F(ToolController, ShapeReportsGoOnlyToTheMainWindow) {
         EXPECT_EQ(shownPalettes(), (std::vector<bool>{false, false, false}));
     }
     // A delegate that does not answer: nothing.
-    controller->entryCircleModel = nullptr;
+    controller->enterMode = nullptr;
     mainWindow.calls.clear();
     controller->modeTypeChangeWithTypeString(QStringLiteral("circlepostil"));
     EXPECT_TRUE(mainWindow.calls.empty());
@@ -303,4 +309,36 @@ TEST_F(ToolController, ReportsAfterTheControllerIsGoneAreDropped) {
     colours->opacitySlider()->setValue(10);
     EXPECT_EQ(model().postilType(), 0u);
     EXPECT_EQ(model().highlightOpacityStr(), "0.5");
+}
+
+TEST_F(ToolController, AsToolHostOfTheAnnotationOperations) {
+    PostilToolHost& host = *controller;
+    host.entryModel(Mode::Writing);
+    host.exitModel(Mode::Circle);
+    EXPECT_EQ(mainWindow.calls, (std::vector<std::string>{"entryWritingModel", "exit"}));
+
+    host.selectShapeButtonType("straightLinePostil");
+    EXPECT_EQ(controller->noteShapeView()->buttonType(), QStringLiteral("straightLinePostil"));
+    host.selectToolButtonType("penButton");
+    EXPECT_TRUE(strip()->penButton()->selected());
+    strip()->noteButton()->setSelected(true);
+    host.changeStateOfSelectButtonType("noteButton");
+    EXPECT_FALSE(strip()->penButton()->selected());
+    EXPECT_TRUE(strip()->noteButton()->selected());
+    host.cancelAllSelectButton();
+    EXPECT_FALSE(strip()->noteButton()->selected());
+
+    host.showNoteToolView();
+    EXPECT_TRUE(strip()->isVisible());
+    host.showPalette(PostilToolHost::Palette::Stroke);
+    EXPECT_EQ(shownPalettes(), (std::vector<bool>{false, true, false}));
+    host.hidePalette(PostilToolHost::Palette::Stroke);
+    host.showPalette(PostilToolHost::Palette::Color);
+    EXPECT_EQ(shownPalettes(), (std::vector<bool>{true, false, false}));
+
+    model().setPostilType(1);
+    host.resetCursorRects();
+    EXPECT_TRUE(penCursor());
+    host.clickNoteToolButttonSelected(true, std::string("underlineButton"));
+    EXPECT_EQ(model().postilType(), 256u);
 }
