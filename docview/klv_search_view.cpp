@@ -1,5 +1,7 @@
 #include "docview/klv_search_view.h"
 
+#include "docview/mu_tool_view.h"
+
 #include "widgets/hex_color.h"
 #include "widgets/image_names.h"
 #include "widgets/klv_button.h"
@@ -35,17 +37,6 @@ void drawClose(QPainter& p) {
     p.drawLine(21, 7, 7, 21);
 }
 
-QImage drawn(Drawing draw, const QColor& colour) {
-    QImage image(28, 28, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(0.5, 0.5);  // drawings are in image pixels
-    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    draw(painter);
-    return image;
-}
 
 }  // namespace
 
@@ -66,7 +57,7 @@ void ensureSearchImages() {
         for (const auto& e : images) {
             const QString name = QLatin1String(e.name);
             if (widgets::imageNamed(name).isNull())
-                widgets::registerImage(name, drawn(e.draw, e.colour));
+                widgets::registerImage(name, drawnImage(e.draw, e.colour, 28, 28));
         }
     });
 }

@@ -11,7 +11,10 @@
 
 #include <functional>
 
+class QColor;
+class QImage;
 class QLabel;
+class QPainter;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -176,5 +179,8 @@ private:
 // Draws the tool bar's images and registers them under their resource names
 // for the ones the application's resources lack.
 void ensureToolImages();
+// An image of `width` × `height` pixels at scale 2 with a drawing in image
+// pixels, its lines 3 pixels wide in `colour`.
+QImage drawnImage(void (*draw)(QPainter&), const QColor& colour, int width, int height);
 
 }  // namespace docview

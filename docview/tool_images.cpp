@@ -13,6 +13,19 @@
 
 namespace docview {
 
+QImage drawnImage(void (*draw)(QPainter&), const QColor& colour, int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(0.5, 0.5);  // drawings are in image pixels
+    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    draw(painter);
+    return image;
+}
+
 namespace {
 
 using Drawing = void (*)(QPainter&);
@@ -108,18 +121,7 @@ const Entry kImages[] = {
     {"collect", drawCollect},    {"search", drawLens},         {"note", drawNote},
 };
 
-QImage drawn(Drawing draw, const QColor& colour) {
-    QImage image(40, 46, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(0.5, 0.5);  // drawings are in image pixels
-    painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    draw(painter);
-    return image;
-}
+QImage drawn(Drawing draw, const QColor& colour) { return drawnImage(draw, colour, 40, 46); }
 
 }  // namespace
 
