@@ -203,7 +203,12 @@ public:
             wake_.wait(lock, [this] { return open_; });
         });
     }
-    ~QueueGate() { release(); }
+    // The waiting task still holds the lock as it wakes: wait for it to end
+    // before the mutex goes.
+    ~QueueGate() {
+        release();
+        pages::mupdfQueue()->sync([] {});
+    }
     void release() {
         std::lock_guard<std::mutex> lock(mutex_);
         open_ = true;
