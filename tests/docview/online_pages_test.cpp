@@ -253,8 +253,23 @@ TEST_F(OnlinePages, AMissingHeaderFailsPrintAndSaveWithAnAlert) {
     c_->saveFile();
     ASSERT_TRUE(waitFor([&] { return alerts_.size() == 2; }));
     EXPECT_FALSE(c_->progressView()->isVisible());
+    // Find: the error, nothing searched, and the next change fetches again.
+    c_->searchView()->searchTextField()->setText("needle");
+    c_->controlTextDidChange();
+    ASSERT_TRUE(waitFor([&] { return alerts_.size() == 3; }));
+    EXPECT_FALSE(c_->progressView()->isVisible());
+    EXPECT_FALSE(c_->allDownload());
+    EXPECT_EQ(c_->searchPage(), -1);
+    const int headerAsks = requests("/h2");
+    server_.clearFaults();
+    c_->controlTextDidChange();
+    ASSERT_TRUE(waitFor([&] { return c_->searchPage() == 2; }));
+    EXPECT_GT(requests("/h2"), headerAsks);
     pump(100);
     EXPECT_FALSE(asked);
+    for (const QString& alert : alerts_)
+        EXPECT_TRUE(alert.contains(QStringLiteral("404")) || alert.contains(QStringLiteral("Not Found")))
+            << alert.toStdString();
 }
 
 TEST_F(OnlinePages, SaveAsXdfPacksTheCacheFolder) {
@@ -286,6 +301,15 @@ TEST_F(OnlinePages, SaveAsXdfPacksTheCacheFolder) {
     QFile h(unpacked + "/2/h.ebt");
     ASSERT_TRUE(h.open(QIODevice::ReadOnly));
     EXPECT_EQ(h.readAll(), header(1));
+
+    // A target that cannot be written: the alert, nothing left behind.
+    const std::string bad = temp("no-such-folder/saved.xdf");
+    MuDocumentController::setSaveDialogSeam(
+        [&](QWidget*, const QString&, const QString&) { return QString::fromStdString(bad); });
+    c_->saveFile();
+    ASSERT_TRUE(waitFor([&] { return alerts_.size() == 1; }));
+    EXPECT_TRUE(alerts_[0].startsWith(QStringLiteral("保存失败：")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(bad)));
 }
 
 TEST_F(OnlinePages, FindFetchesOnceThenSearchesTheCurrentText) {
