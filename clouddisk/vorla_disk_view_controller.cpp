@@ -187,6 +187,10 @@ void VorlaDiskViewController::viewDidLoad() {
     if (bool_viewdidLoad_)
         return;
     bool_viewdidLoad_ = true;
+    runSetUp();
+}
+
+void VorlaDiskViewController::runSetUp() {
     buildPageView();
     dataList_.clear();
     uploadModels_ = SQLTool::sharedSQLTool().searchUploadModels();
@@ -237,7 +241,7 @@ void VorlaDiskViewController::buildPageView() {
             // Refresh: the set-up runs again with a new page view.
             failView_->buttonclick = [this] {
                 failView_->hide();
-                buildPageView();
+                runSetUp();
             };
         }
         failView_->setGeometry(rect());

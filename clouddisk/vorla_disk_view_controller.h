@@ -154,6 +154,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The page view, then the data from the database.
+    void runSetUp();
     void buildPageView();
     void perform(const DiskCommand& command);
     void answer(const QString& cb, const QStringList& texts);
