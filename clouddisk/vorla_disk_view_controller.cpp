@@ -306,7 +306,7 @@ void VorlaDiskViewController::perform(const DiskCommand& c) {
     case DiskCommand::DeleteFile: deleteFileByIDs(a[0], c.callback); break;
     case DiskCommand::GetCapacity: getCapacityWithCallBackMethod(c.callback, nullptr); break;
     case DiskCommand::CreateFolder: createFolderForRemoteWithFolderName(a[0], a[1], c.callback); break;
-    case DiskCommand::BoxSetting: break;  // the download-folder sheet belongs to the download road
+    case DiskCommand::BoxSetting: showDownloadFolderSheet(); break;
     case DiskCommand::DisplayBuyDoc: displayBuyDocWithPage(a[0], c.callback); break;
     case DiskCommand::GetRecycleData: recycleWithSortType(a[0], c.callback); break;
     case DiskCommand::DownloadList:
@@ -328,7 +328,7 @@ void VorlaDiskViewController::perform(const DiskCommand& c) {
     case DiskCommand::DeleteRecycleFile: deleteRecycleFileWithFileIdString(a[0], c.callback); break;
     case DiskCommand::RecoverFile: recoverFileWithFileIdString(a[0], c.callback); break;
     case DiskCommand::ClearRecycle: clearRecycleWithMethodString(c.callback); break;
-    case DiskCommand::Download: break;  // carried out by the download road
+    case DiskCommand::Download: boxSigDownloadWithPcode(a[0], a[1]); break;
     case DiskCommand::SearchList: searchListWithSearchKey(a[0], c.callback); break;
     case DiskCommand::CopyFileOption: copyFileOptionWithIsCopyString(a[0], a[1], a[2], c.callback); break;
     case DiskCommand::CloseCopyWindow:
@@ -336,9 +336,9 @@ void VorlaDiskViewController::perform(const DiskCommand& c) {
             picker_->hidePicker();
         reloadCurrentListing();
         break;
-    case DiskCommand::OpenFileByPcode:
-    case DiskCommand::OpenLocalFile:
-    case DiskCommand::OpenLocalFileDir: break;  // opening cloud files builds on the download road
+    case DiskCommand::OpenFileByPcode: openFileByPcode(a[0], a[1], a[2]); break;
+    case DiskCommand::OpenLocalFile: openLoaclFileWithTaskId(a[0]); break;
+    case DiskCommand::OpenLocalFileDir: openLoaclFileDirWithTaskId(a[0]); break;
     case DiskCommand::UploadAgain: boxUpSigReloadWithTaskId(a[0]); break;
     case DiskCommand::RecentRead: recentReadClick(); break;
     case DiskCommand::WindowsCopy: copyWithIdList(a[0], a[1]); break;
@@ -348,11 +348,11 @@ void VorlaDiskViewController::perform(const DiskCommand& c) {
         break;
     case DiskCommand::Copy: copyString(a[0]); break;
     case DiskCommand::SaveCurrentParentID: saveCurrentParentID(a[0]); break;
-    case DiskCommand::SearchUploads:
-    case DiskCommand::DeleteUploadByMd5:
-    case DiskCommand::DeleteUploadsByMd5List:
-    case DiskCommand::DeleteDownloadByIds:
-    case DiskCommand::DeleteDownloadsByIdList: break;  // the older transfer-list forms
+    case DiskCommand::SearchUploads: searchUploadListWithKeyword(a[0]); break;
+    case DiskCommand::DeleteUploadByMd5: boxSigUploadDeleteWithMd5Id(a[0]); break;
+    case DiskCommand::DeleteUploadsByMd5List: boxSigUploadDeleteWithMd5Ids(a[0]); break;
+    case DiskCommand::DeleteDownloadByIds: boxSigDownloadDeleteWithMId(a[0], a[1]); break;
+    case DiskCommand::DeleteDownloadsByIdList: boxSigDownloadDeleteWithMIds(a[0]); break;
     case DiskCommand::Refused: alert(c.refusal); break;
     }
 }
@@ -689,6 +689,56 @@ void VorlaDiskViewController::deleteMultiDownloadList(const QString& taskIds, co
         downloadModels_, taskIds,
         [](const DiskDownloadModel& m) { SQLTool::sharedSQLTool().deleteDataWithDownloadModel(m); },
         [this, cb](const QString& id) { answer(cb, {QStringLiteral("1"), id}); });
+}
+
+void VorlaDiskViewController::searchUploadListWithKeyword(const QString& keyword) {
+    QJsonArray list;
+    for (const DiskUploadModel& m : uploadModels_) {
+        if (!q(m.fileName).toUpper().contains(keyword.toUpper()))
+            continue;
+        list.append(QJsonObject{{"md5Id", q(m.md5Id)},
+                                {"filePath", q(m.filePath)},
+                                {"fileName", q(m.fileName)},
+                                {"fileSize", q(m.fileSize)},
+                                {"type", q(m.type)},
+                                {"status", q(m.status)},
+                                {"docType", q(m.docType)},
+                                {"uploadTime", q(m.uploadTime)}});
+    }
+    const QJsonObject out{{"task_name", "task_box_upload"},
+                          {"file_count", QString::number(uploadModels_.size())},
+                          {"file_list", list}};
+    answer(QStringLiteral("init_box_upload_list"),
+           {QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)), QStringLiteral("0")});
+}
+
+void VorlaDiskViewController::boxSigUploadDeleteWithMd5Id(const QString& md5Id) {
+    const auto it = std::find_if(uploadModels_.begin(), uploadModels_.end(),
+                                 [&](const DiskUploadModel& m) { return q(m.md5Id) == md5Id; });
+    if (it == uploadModels_.end())
+        return;
+    SQLTool::sharedSQLTool().deleteDataWithUploadModel(*it);
+    uploadModels_.erase(it);
+}
+
+void VorlaDiskViewController::boxSigUploadDeleteWithMd5Ids(const QString& list) {
+    for (const QString& piece : list.split(QLatin1Char(',')))
+        boxSigUploadDeleteWithMd5Id(piece.section(QLatin1Char('_'), 0, 0));
+}
+
+void VorlaDiskViewController::boxSigDownloadDeleteWithMId(const QString& mId, const QString& md5Id) {
+    const auto it = std::find_if(downloadModels_.begin(), downloadModels_.end(), [&](const DiskDownloadModel& m) {
+        return q(m.mId) == mId && q(m.md5Id) == md5Id;
+    });
+    if (it == downloadModels_.end())
+        return;
+    SQLTool::sharedSQLTool().deleteDataWithDownloadModel(*it);
+    downloadModels_.erase(it);
+}
+
+void VorlaDiskViewController::boxSigDownloadDeleteWithMIds(const QString& list) {
+    for (const QString& piece : list.split(QLatin1Char(',')))
+        boxSigDownloadDeleteWithMId(piece.section(QLatin1Char('_'), -1), piece.section(QLatin1Char('_'), 0, 0));
 }
 
 // --- Uploads ------------------------------------------------------------------------

@@ -127,6 +127,24 @@ public:
     QByteArray downloadModelsToJSONStringWithKey(const std::optional<QString>& key) const;
     void deleteMultiUploadList(const QString& taskIds, const QString& cb);
     void deleteMultiDownloadList(const QString& taskIds, const QString& cb);
+    // The older page's list forms: a search that ignores letter case
+    // (answered to "init_box_upload_list"), and deletions by digest ("md5_x"
+    // pieces) and by (mId, md5Id) ("md5_mId" pieces). None answers.
+    void searchUploadListWithKeyword(const QString& keyword);
+    void boxSigUploadDeleteWithMd5Id(const QString& md5Id);
+    void boxSigUploadDeleteWithMd5Ids(const QString& list);
+    void boxSigDownloadDeleteWithMId(const QString& mId, const QString& md5Id);
+    void boxSigDownloadDeleteWithMIds(const QString& list);
+
+    // --- Downloads and opening cloud files (clouddisk/disk_downloads.cpp) ---
+    // The download road: the folder sheet, the document API's address, the
+    // task and the transfer. "boxDownload" gives the code and the name.
+    void boxSigDownloadWithPcode(const QString& pcode, const QString& fileName);
+    // "boxSetting": the download-folder sheet.
+    void showDownloadFolderSheet();
+    void openFileByPcode(const QString& pcode, const QString& fileName, const QString& isOpenOnline);
+    void openLoaclFileWithTaskId(const QString& taskId);
+    void openLoaclFileDirWithTaskId(const QString& taskId);
 
     // --- Current listing parameters ------------------------------------------
     QString currentParentID, sortType, page, isSynRemote, asyncLoadListId, methodString;

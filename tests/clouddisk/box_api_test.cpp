@@ -305,3 +305,50 @@ TEST_F(BoxApiTest, ReadingHistoryHonoursTheKeepSetting) {
     EXPECT_EQ(sent.value("file_count"), QJsonValue("0"));
     EXPECT_TRUE(sent.value("file_list").toArray().isEmpty());
 }
+
+TEST_F(BoxApiTest, TransferListsAndTheOlderListForms) {
+    auto& db = service::store::SQLTool::sharedSQLTool();
+    const char* names[] = {"Plan", "plan2", "notes"};
+    const char* digests[] = {"same", "same", "other"};
+    for (int i = 0; i < 3; ++i) {
+        service::store::DiskUploadModel m;
+        m.taskId = "U" + std::to_string(i);
+        m.fileName = names[i];
+        m.docType = "pdf";
+        m.md5Id = digests[i];
+        m.status = "5";
+        db.insertDataWithUploadModel(m);
+    }
+    controller->viewDidLoad();
+
+    // The list filter minds letter case; the count is of all tasks.
+    MacCall(R"(["boxUpLoadList", "plan", "0", "2", "uploads"])");
+    ASSERT_TRUE(waitForCall("uploads"));
+    PageCall call = lastCall("uploads");
+    EXPECT_EQ(call.args.mid(1), (QStringList{"0", "plan", "2", "0"}));
+    QJsonObject list = object(call.args[0]);
+    EXPECT_EQ(list.value("file_count"), QJsonValue("3"));
+    ASSERT_EQ(list.value("file_list").toArray().size(), 1);
+    EXPECT_EQ(list.value("file_list").toArray()[0].toObject().value("fileName"), QJsonValue("plan2.pdf"));
+    MacCall(R"(["boxUpLoadList", "", "0", "1", ""])");  // no callback, no answer
+
+    // The older search ignores letter case.
+    controller->CppCallEx(QJsonValue("boxUpSearch"), QJsonValue("plan"), QJsonValue());
+    ASSERT_TRUE(waitForCall("init_box_upload_list"));
+    call = lastCall("init_box_upload_list");
+    EXPECT_EQ(call.args[1], "0");
+    list = object(call.args[0]);
+    EXPECT_EQ(list.value("task_name"), QJsonValue("task_box_upload"));
+    EXPECT_EQ(list.value("file_list").toArray().size(), 2);
+
+    // A digest two tasks share removes only the first of them.
+    controller->CppCallEx(QJsonValue("any"), QJsonValue("boxUpSigDel"), QJsonValue("same"));
+    ASSERT_EQ(controller->uploadModels().size(), 2u);
+    EXPECT_EQ(controller->uploadModels()[0].taskId, "U1");
+    EXPECT_EQ(db.searchUploadModels().size(), 2u);
+    controller->CppCallEx(QJsonValue("boxUpMulDel"), QJsonValue("same_1,other_2"), QJsonValue());
+    EXPECT_TRUE(controller->uploadModels().empty());
+    EXPECT_TRUE(db.searchUploadModels().empty());
+    pumpFor(100);
+    EXPECT_EQ(callsOf("uploads").size(), 1u);
+}

@@ -219,13 +219,16 @@ TEST_F(UploadTest, MultipartOutcomes) {
         {"not json", Response::text("ok"), "6", "0.00", false},
         {"dropped", dropped, "6", "0.00", true},
     };
+    std::size_t tasks = 0;
     for (const Case& c : cases) {
         server.on("POST", BoxDisk::kUploadPath, [reply = c.reply](const Request&) { return reply; });
         const int alertsBefore = alerts.size();
         upload(makeFile(QStringLiteral("%1.pdf").arg(c.name), "bytes"));
+        ++tasks;
+        // This case's own task: it is made once its digest is known.
         ASSERT_TRUE(waitFor([&] {
             const auto& t = controller->uploadModels();
-            return !t.empty() && (t.back().status == "5" || t.back().status == "6");
+            return t.size() == tasks && (t.back().status == "5" || t.back().status == "6");
         })) << c.name;
         pumpFor(100);
         EXPECT_EQ(task().status, c.status) << c.name;
