@@ -117,7 +117,7 @@ void KLVTabBarItem::paintEvent(QPaintEvent* event) {
 
 void KLVTabBarItem::enterEvent(QEnterEvent* event) {
     KLVButton::enterEvent(event);
-    if (titleLB_->text() != QLatin1String(kHomeTitle))
+    if (titleLB_->text() != QString::fromUtf8(kHomeTitle))
         closeButton_->show();
 }
 
