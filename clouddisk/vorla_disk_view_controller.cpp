@@ -1,6 +1,7 @@
 #include "clouddisk/vorla_disk_view_controller.h"
 
 #include "clouddisk/page_script.h"
+#include "clouddisk/transfer_tasks.h"
 #include "clouddisk/upload_parts.h"
 #include "platform/main_queue.h"
 #include "platform/paths.h"
@@ -196,6 +197,7 @@ void VorlaDiskViewController::runSetUp() {
     uploadModels_ = SQLTool::sharedSQLTool().searchUploadModels();
     downloadModels_ = SQLTool::sharedSQLTool().searchDownloadModels();
     currentParentID = QStringLiteral("0");
+    setUpTransfers();
 }
 
 void VorlaDiskViewController::buildPageView() {
@@ -596,6 +598,10 @@ void VorlaDiskViewController::searchListWithSearchKey(const QString& keyword, co
 
 void VorlaDiskViewController::copyFileOptionWithIsCopyString(const QString& isCopy, const QString& targetId,
                                                              const QString& originIds, const QString& cb) {
+    if (isCopy != QLatin1String("1") && movesIntoItself(targetId, originIds)) {
+        alert(QString::fromUtf8(kMoveIntoItself));
+        return;
+    }
     const QString act = isCopy == QLatin1String("1") ? QStringLiteral("get_copy_confirm") : QStringLiteral("get_move_confirm");
     messageOperation(act, {{QStringLiteral("idList"), originIds}, {QStringLiteral("target_id"), targetId}}, false,
                      cb.isEmpty() ? std::function<void(const QJsonObject&)>()
@@ -689,56 +695,6 @@ void VorlaDiskViewController::deleteMultiDownloadList(const QString& taskIds, co
         downloadModels_, taskIds,
         [](const DiskDownloadModel& m) { SQLTool::sharedSQLTool().deleteDataWithDownloadModel(m); },
         [this, cb](const QString& id) { answer(cb, {QStringLiteral("1"), id}); });
-}
-
-void VorlaDiskViewController::searchUploadListWithKeyword(const QString& keyword) {
-    QJsonArray list;
-    for (const DiskUploadModel& m : uploadModels_) {
-        if (!q(m.fileName).toUpper().contains(keyword.toUpper()))
-            continue;
-        list.append(QJsonObject{{"md5Id", q(m.md5Id)},
-                                {"filePath", q(m.filePath)},
-                                {"fileName", q(m.fileName)},
-                                {"fileSize", q(m.fileSize)},
-                                {"type", q(m.type)},
-                                {"status", q(m.status)},
-                                {"docType", q(m.docType)},
-                                {"uploadTime", q(m.uploadTime)}});
-    }
-    const QJsonObject out{{"task_name", "task_box_upload"},
-                          {"file_count", QString::number(uploadModels_.size())},
-                          {"file_list", list}};
-    answer(QStringLiteral("init_box_upload_list"),
-           {QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)), QStringLiteral("0")});
-}
-
-void VorlaDiskViewController::boxSigUploadDeleteWithMd5Id(const QString& md5Id) {
-    const auto it = std::find_if(uploadModels_.begin(), uploadModels_.end(),
-                                 [&](const DiskUploadModel& m) { return q(m.md5Id) == md5Id; });
-    if (it == uploadModels_.end())
-        return;
-    SQLTool::sharedSQLTool().deleteDataWithUploadModel(*it);
-    uploadModels_.erase(it);
-}
-
-void VorlaDiskViewController::boxSigUploadDeleteWithMd5Ids(const QString& list) {
-    for (const QString& piece : list.split(QLatin1Char(',')))
-        boxSigUploadDeleteWithMd5Id(piece.section(QLatin1Char('_'), 0, 0));
-}
-
-void VorlaDiskViewController::boxSigDownloadDeleteWithMId(const QString& mId, const QString& md5Id) {
-    const auto it = std::find_if(downloadModels_.begin(), downloadModels_.end(), [&](const DiskDownloadModel& m) {
-        return q(m.mId) == mId && q(m.md5Id) == md5Id;
-    });
-    if (it == downloadModels_.end())
-        return;
-    SQLTool::sharedSQLTool().deleteDataWithDownloadModel(*it);
-    downloadModels_.erase(it);
-}
-
-void VorlaDiskViewController::boxSigDownloadDeleteWithMIds(const QString& list) {
-    for (const QString& piece : list.split(QLatin1Char(',')))
-        boxSigDownloadDeleteWithMId(piece.section(QLatin1Char('_'), -1), piece.section(QLatin1Char('_'), 0, 0));
 }
 
 // --- Uploads ------------------------------------------------------------------------

@@ -41,6 +41,9 @@ class WkwebView;
 
 namespace clouddisk {
 
+class DiskDownloads;
+class VorlaDiskCopyView;
+
 // The copy and move picker over the disk page. The controller hands it the
 // picker page's address and title, runs the answers meant for the picker
 // in it, and hides it again; how it looks and hosts its page is its own.
@@ -136,7 +139,7 @@ public:
     void boxSigDownloadDeleteWithMId(const QString& mId, const QString& md5Id);
     void boxSigDownloadDeleteWithMIds(const QString& list);
 
-    // --- Downloads and opening cloud files (clouddisk/disk_downloads.cpp) ---
+    // --- Downloads and opening cloud files -----------------------------------
     // The download road: the folder sheet, the document API's address, the
     // task and the transfer. "boxDownload" gives the code and the name.
     void boxSigDownloadWithPcode(const QString& pcode, const QString& fileName);
@@ -145,6 +148,8 @@ public:
     void openFileByPcode(const QString& pcode, const QString& fileName, const QString& isOpenOnline);
     void openLoaclFileWithTaskId(const QString& taskId);
     void openLoaclFileDirWithTaskId(const QString& taskId);
+    DiskDownloads* downloads() const { return downloads_; }
+    VorlaDiskCopyView* vorlaDiskCopyView() const { return vorlaDiskCopyView_; }
 
     // --- Current listing parameters ------------------------------------------
     QString currentParentID, sortType, page, isSynRemote, asyncLoadListId, methodString;
@@ -175,6 +180,9 @@ private:
     // The page view, then the data from the database.
     void runSetUp();
     void buildPageView();
+    // The download road, the picker panel, and tasks a closed client left
+    // looking as if they still ran; once, after the lists are read.
+    void setUpTransfers();
     void perform(const DiskCommand& command);
     void answer(const QString& cb, const QStringList& texts);
     void pickerAnswer(const QString& cb, const QStringList& texts);
@@ -213,6 +221,8 @@ private:
     service::web::FailView* failView_ = nullptr;
     QProgressBar* hashProgress_ = nullptr;
     DiskPickerPanel* picker_ = nullptr;
+    DiskDownloads* downloads_ = nullptr;          // child of this
+    VorlaDiskCopyView* vorlaDiskCopyView_ = nullptr;  // child of this
 
     std::vector<service::store::HistoryFileModel> dataList_;
     DiskAllModel allModel_;
