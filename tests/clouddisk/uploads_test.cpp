@@ -313,3 +313,19 @@ TEST_F(UploadTest, ThreeUploadsAtOnceTheRestQueued) {
     }));
     EXPECT_EQ(disk.uploads().size(), 4);
 }
+
+TEST_F(UploadTest, AControllerGoneMidUploadIsLeftAlone) {
+    fixture::Fault hold;
+    hold.hold = true;
+    server.setFault(BoxDisk::kFastCheck, hold);
+    upload(makeFile("late.pdf", "late bytes"));
+    ASSERT_TRUE(waitFor([&] { return server.heldCount() == 1; }));
+    controller.reset();
+    server.clearFaults();
+    server.release();
+    pumpFor(300);
+    // The task stays as it was stored; nothing ran for the dead controller.
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].status, "1");
+    EXPECT_TRUE(disk.uploads().isEmpty());
+}
