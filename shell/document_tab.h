@@ -1,9 +1,9 @@
 #pragma once
 // What the main window asks of a document tab's controller, and the one
-// place where controllers are made. The document view's controller plugs in
-// through setDocumentTabFactory(); until one is installed, local files are
-// shown by the plain page column of local_document_tab.h and online and
-// unpacked documents keep their loading title.
+// place where controllers are made: the document view's MuDocumentController
+// unless a test installs another factory.
+
+#include "docview/mu_tool_view.h"
 
 #include <QRectF>
 #include <QString>
@@ -42,6 +42,10 @@ public:
     virtual void zoomOut() {}
     virtual void exitFullScreen() {}
     virtual void gotoPage(int page) { (void)page; }
+    // Who gets the tool bar's messages (the main window); not owned.
+    virtual void setDelegate(docview::MuToolViewDegate* delegate) { (void)delegate; }
+    // The page menu's "显示收藏".
+    virtual void setShowCollectionItem(std::function<void()> block) { (void)block; }
 };
 
 // What a new document tab is made of: the kind, the file name without its

@@ -1,5 +1,9 @@
 // The reader's entry point: one reader per user (a later start hands its
 // file or link to the running one and ends), then the launch.
+#include "annotations/document_note_tools.h"
+#include "clouddisk/vorla_disk_view_controller.h"
+#include "docview/mu_document_controller.h"
+#include "docview/service_opener.h"
 #include "platform/paths.h"
 #include "shell/app_delegate.h"
 #include "shell/instance_guard.h"
@@ -32,7 +36,36 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // Online and unpacked documents open through the service; every
+    // document view gets the annotation tools.
+    docview::MuDocumentController::setOpenerFactory(docview::makeServiceOpener);
+    annotations::installDocumentNoteTools();
+
     shell::AppDelegate delegate;
+    // The cloud-disk tab, made the first time it is asked for.
+    delegate.mainWindowController()->makeDiskController = [](shell::MainWindowController* window) -> QWidget* {
+        auto* disk = new clouddisk::VorlaDiskViewController;
+        disk->loadWithUrlStr(shell::bundlePath() + QStringLiteral("/default.html"));
+        disk->FirstPage = false;
+        QPointer<shell::MainWindowController> w(window);
+        disk->webclick = [w](const QString& address) {
+            if (w)
+                w->setupDocWebViewUrl(address);
+        };
+        disk->clickBlock = [w](const QString& word) {
+            if (w)
+                w->clickButtonWithType(word);
+        };
+        disk->openLocalFile = [w](const QString& path) {
+            if (w)
+                w->openDocumentWithFilePath(path);
+        };
+        disk->openOnlineFile = [w](const QString& code) {
+            if (w)
+                w->openDocumentWithPid(code);
+        };
+        return disk;
+    };
     guard.received = [&delegate](const QStringList& forwarded) { delegate.openArguments(forwarded); };
     // Our own request is made before the launch has finished, so it opens a
     // second after it, in the window the launch made.

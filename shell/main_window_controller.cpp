@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
@@ -109,6 +110,14 @@ int keyCodeOf(int qtKey) {
     case Qt::Key_Up: return 126;
     default: return -1;
     }
+}
+
+QString bundlePath() {
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/nuvex-reader/VorlaDisk.bundle");
+    if (QFileInfo(installed).isDir())
+        return QDir::cleanPath(installed);
+    return QStringLiteral(READER_BUNDLE_DIR);
 }
 
 QString updatePageAddress(const QString& clientApi, const QString& token, const QString& current,
@@ -404,6 +413,12 @@ void MainWindowController::newDocumentTab(DocumentKind kind, const QString& name
     controller->document = makeDocumentTab({kindText, name, argument}, back);
     controller->view = controller->document->view();
     DocumentTab* document = controller->document.get();
+    document->setDelegate(this);
+    QPointer<MainWindowController> self(this);
+    document->setShowCollectionItem([self] {
+        if (self)
+            self->showCollectionView();
+    });
     controllers_.push_back(std::move(controller));
     item->setItemView(document->view());
     document->loadView();
@@ -701,6 +716,14 @@ bool MainWindowController::handleWheel(int angleDelta) {
 }
 
 // ---------------------------------------------------------------- forwarders
+
+void MainWindowController::openFileWithPath(const QString& path, docview::MuToolView*) {
+    openDocumentWithFilePath(path);
+}
+
+void MainWindowController::cloudFileWithToolView(docview::MuToolView*) {
+    setupDocWebViewUrl(bundlePath() + QStringLiteral("/search_nuvex.html"));
+}
 
 void MainWindowController::showEditMenu() {
     if (delegate_)

@@ -55,12 +55,16 @@ struct TabController {
 // Left 123, Right 124, Down 125, Up 126; -1 for any other key.
 int keyCodeOf(int qtKey);
 
+// The folder of the client's bundled pages ("VorlaDisk.bundle"): the
+// installed one beside the program, else the one of the source tree.
+QString bundlePath();
+
 // The update page's address: the client API with the token and the two
 // versions, each percent-encoded.
 QString updatePageAddress(const QString& clientApi, const QString& token, const QString& current,
                           const QString& latest);
 
-class MainWindowController : public QMainWindow, public KLVTabViewDelegate {
+class MainWindowController : public QMainWindow, public KLVTabViewDelegate, public docview::MuToolViewDegate {
     Q_OBJECT
 public:
     using DoneBlock = std::function<void(int index)>;
@@ -101,15 +105,23 @@ public:
     // Pinch: above 0.01 one zoom step in, below -0.01 one out, on documents.
     void magnify(double magnification);
 
-    // ---- forwarders of a document tab
-    void showEditMenu();
-    void hiddenEditMenu();
-    void entryWritingModel();
-    void entryRectangularModel();
-    void entryCircleModel();
-    void entryStraightLineModel();
-    void entryArrowLineModel();
-    void exitNoteModel();
+    // ---- a document tab's tool bar and annotation messages
+    void openFileWithPath(const QString& path, docview::MuToolView* toolView) override;
+    void cloudFileWithToolView(docview::MuToolView* toolView) override;
+    void adaptFullScreenToolView(docview::MuToolView*) override { adaptFullScreenToolView(); }
+    void showEditMenu() override;
+    void hiddenEditMenu() override;
+    void entryWritingModel() override;
+    void entryRectangularModel() override;
+    void entryCircleModel() override;
+    void entryStraightLineModel() override;
+    void entryArrowLineModel() override;
+    void exitWritingModel() override { exitNoteModel(); }
+    void exitRectangularModel() override { exitNoteModel(); }
+    void exitCircleModel() override { exitNoteModel(); }
+    void exitStraightLineModel() override { exitNoteModel(); }
+    void exitArrowLineModel() override { exitNoteModel(); }
+    void exitNoteModel() override;
 
     // ---- geometry
     void saveScreenInfo();
