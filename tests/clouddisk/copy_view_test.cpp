@@ -148,3 +148,68 @@ TEST_F(CopyViewTest, PickerPageReachesTheDispatcherAndCloseHidesAndReloads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled picker page itself, in the panel's web view.
+class PickerPageTest : public DiskTest {
+protected:
+    void SetUp() override {
+        DiskTest::SetUp();
+        controller->resize(1000, 700);
+        controller->loadWithUrlStr(QStringLiteral(READER_SOURCE_DIR "/resources/VorlaDisk.bundle/default.html"));
+        controller->viewDidLoad();
+        view = controller->vorlaDiskCopyView();
+        disk.addItem(kToken, {5, "A", 1, 0});
+        disk.addItem(kToken, {6, "A1", 1, 5});
+        disk.addItem(kToken, {7, "B", 1, 0});
+        controller->show();
+    }
+    void TearDown() override {
+        controller->hide();
+        DiskTest::TearDown();
+    }
+    QString eval(const QString& script) {
+        QString out;
+        bool done = false;
+        view->wkWebCopyView()->page()->runJavaScript(script, [&](const QVariant& v) {
+            out = v.toString();
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; }, 10000));
+        return out;
+    }
+    QString folderIds(const char* selector) {
+        return eval(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('%1'),"
+                                   "function(r){return r.dataset.id;}).join(',')")
+                        .arg(QLatin1String(selector)));
+    }
+    VorlaDiskCopyView* view = nullptr;
+};
+
+TEST_F(PickerPageTest, AMoveDisablesTheMovedFoldersAndTheirSubfoldersAndConfirmsIntoAnother) {
+    MacCall(R"(["windows_copy","5","0"])");
+    ASSERT_TRUE(waitFor([&] { return folderIds(".folder") == "0,5,6,7"; }, 15000));
+    EXPECT_EQ(folderIds(".folder.disabled"), "5,6");
+    EXPECT_EQ(view->title(), "移动文件至");
+
+    eval("document.querySelector('.folder[data-id=\"6\"]').click();"
+         "document.getElementById('ok').disabled ? 'off' : 'on'");
+    EXPECT_EQ(eval("document.getElementById('ok').disabled ? 'off' : 'on'"), "off");
+    eval("document.querySelector('.folder[data-id=\"7\"]').click(); document.getElementById('ok').click(); 1");
+    ASSERT_TRUE(waitFor([&] { return boxRequests("get_move_confirm").size() == 1; }, 10000));
+    const auto r = boxRequests("get_move_confirm").front();
+    EXPECT_EQ(r.param("target_id"), "7");
+    EXPECT_EQ(r.param("idList"), "5");
+    // The service's "0" closes the picker, which reloads the listing.
+    ASSERT_TRUE(waitFor([&] { return !view->isVisible(); }, 10000));
+}
+
+TEST_F(PickerPageTest, ACopyMayGoAnywhere) {
+    MacCall(R"(["windows_copy","5","1"])");
+    ASSERT_TRUE(waitFor([&] { return folderIds(".folder") == "0,5,6,7"; }, 15000));
+    EXPECT_EQ(folderIds(".folder.disabled"), "");
+    EXPECT_EQ(view->title(), "复制文件至");
+}
+
+}  // namespace
