@@ -4,6 +4,7 @@
 #include "clouddisk/vorla_disk_view_controller.h"
 #include "docview/mu_document_controller.h"
 #include "docview/service_opener.h"
+#include "engine/pages/mu_text_select_view.h"
 #include "platform/paths.h"
 #include "shell/app_delegate.h"
 #include "shell/instance_guard.h"
@@ -37,9 +38,11 @@ int main(int argc, char** argv) {
     }
 
     // Online and unpacked documents open through the service; every
-    // document view gets the annotation tools.
+    // document view gets the annotation tools, every page the selection
+    // and annotation overlay.
     docview::MuDocumentController::setOpenerFactory(docview::makeServiceOpener);
     annotations::installDocumentNoteTools();
+    pages::MuTextSelectView::install();
 
     shell::AppDelegate delegate;
     // The cloud-disk tab, made the first time it is asked for.
