@@ -19,6 +19,25 @@ using service::store::DiskDownloadModel;
 using service::store::DiskUploadModel;
 using service::store::SQLTool;
 
+namespace {
+
+// The download of a file that opens only once it is here, and the notice
+// saying so, shown after the folder sheet when one is up.
+void downloadThenTell(VorlaDiskViewController* tab, const OpenDecision& d) {
+    tab->boxSigDownloadWithPcode(d.pcode, d.fileName);
+    QPointer<VorlaDiskViewController> self(tab);
+    auto notice = [self] {
+        if (self)
+            showDiskNotice(self->window(), QString::fromUtf8(kDownloadingNotice));
+    };
+    if (tab->downloads())
+        tab->downloads()->afterSheet(notice);
+    else
+        notice();
+}
+
+}  // namespace
+
 void VorlaDiskViewController::setUpTransfers() {
     // A task left "1" or "4" by a client that closed meanwhile runs no more.
     for (std::size_t i : markInterruptedUploads(uploadModels_))
@@ -67,19 +86,7 @@ void VorlaDiskViewController::openFileByPcode(const QString& pcode, const QStrin
     case OpenDecision::Nothing: break;
     case OpenDecision::OpenLocal: openLocalFile(d.path); break;
     case OpenDecision::OpenOnline: openOnlineFile(d.pcode); break;
-    case OpenDecision::Download: {
-        boxSigDownloadWithPcode(d.pcode, d.fileName);
-        QPointer<VorlaDiskViewController> self(this);
-        auto notice = [self] {
-            if (self)
-                showDiskNotice(self->window(), QString::fromUtf8(kDownloadingNotice));
-        };
-        if (downloads_)
-            downloads_->afterSheet(notice);
-        else
-            notice();
-        break;
-    }
+    case OpenDecision::Download: downloadThenTell(this, d); break;
     case OpenDecision::Unsupported: showDiskNotice(window(), QString::fromUtf8(kUnsupportedNotice)); break;
     }
 }
@@ -90,7 +97,7 @@ void VorlaDiskViewController::openLoaclFileWithTaskId(const QString& taskId) {
     if (d.kind == OpenDecision::OpenLocal)
         openLocalFile(d.path);
     else if (d.kind == OpenDecision::Download)
-        openFileByPcode(d.pcode, d.fileName, QString());
+        downloadThenTell(this, d);
     else if (d.kind == OpenDecision::OpenOnline)
         openOnlineFile(d.pcode);
     else if (d.kind == OpenDecision::Unsupported)
