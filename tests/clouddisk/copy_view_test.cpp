@@ -2,6 +2,7 @@
 // backdrop that keeps the pointer from the page, the title, and the picker
 // page reaching the disk controller's dispatcher.
 #include "tests/clouddisk/disk_test_support.h"
+#include "tests/clouddisk/page_eval.h"
 
 #include "clouddisk/vorla_disk_copy_view.h"
 #include "service/web/web_page.h"
@@ -169,16 +170,7 @@ protected:
         controller->hide();
         DiskTest::TearDown();
     }
-    QString eval(const QString& script) {
-        QString out;
-        bool done = false;
-        view->wkWebCopyView()->page()->runJavaScript(script, [&](const QVariant& v) {
-            out = v.toString();
-            done = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return done; }, 10000));
-        return out;
-    }
+    QString eval(const QString& script) { return evalIn(view->wkWebCopyView()->page(), script); }
     QString folderIds(const char* selector) {
         return eval(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('%1'),"
                                    "function(r){return r.dataset.id;}).join(',')")

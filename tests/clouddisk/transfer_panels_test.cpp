@@ -1,6 +1,7 @@
 // The disk page's transfer panels in the tab's web view: the lists asked
 // for with their keyword, and a row's open button reaching the shell.
 #include "tests/clouddisk/disk_test_support.h"
+#include "tests/clouddisk/page_eval.h"
 
 #include "service/web/web_page.h"
 
@@ -39,16 +40,7 @@ protected:
         controller->hide();
         DiskTest::TearDown();
     }
-    QString eval(const QString& script) {
-        QString out;
-        bool done = false;
-        controller->webView()->page()->runJavaScript(script, [&](const QVariant& v) {
-            out = v.toString();
-            done = true;
-        });
-        EXPECT_TRUE(waitFor([&] { return done; }, 10000));
-        return out;
-    }
+    QString eval(const QString& script) { return evalIn(controller->webView()->page(), script); }
     test_support::TempDir files;
     QString localFile;
     QStringList opened;
