@@ -13,59 +13,10 @@
 namespace shell {
 namespace {
 
-constexpr quint32 kMagic = 0x4e565852;  // "NVXR"
-constexpr quint16 kVersion = 1;
 constexpr char kAck = 0x06;
 constexpr int kWaitMs = 5000;
 
 }  // namespace
-
-QByteArray encodeForwardedRequest(const QStringList& arguments) {
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kVersion << arguments;
-    QByteArray message;
-    QDataStream frame(&message, QIODevice::WriteOnly);
-    frame << quint32(payload.size());
-    message.append(payload);
-    return message;
-}
-
-std::optional<QStringList> decodeForwardedRequest(const QByteArray& message) {
-    if (message.size() < 4 || message.size() > kMaxForwardedRequest)
-        return std::nullopt;
-    QDataStream in(message);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 length = 0, magic = 0;
-    quint16 version = 0;
-    in >> length;
-    if (qsizetype(length) != message.size() - 4)
-        return std::nullopt;
-    in >> magic >> version;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion)
-        return std::nullopt;
-    QStringList arguments;
-    in >> arguments;
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
-    return arguments;
-}
-
-QStringList requestArguments(const QStringList& arguments, const QString& workingDirectory) {
-    QStringList out;
-    for (const QString& a : arguments) {
-        if (a.isEmpty())
-            continue;
-        // Links and URLs ("vorlapod://…", "file:…") stay as they came.
-        if (a.contains(QLatin1String("://")) || a.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            out.append(a);
-            continue;
-        }
-        out.append(QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(a)));
-    }
-    return out;
-}
 
 QString InstanceGuard::defaultRuntimeDirectory() {
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");

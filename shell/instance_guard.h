@@ -7,6 +7,8 @@
 // The socket is the user's own (owner-only permissions), and a message is a
 // versioned list of at most 64 KiB: anything else is dropped unanswered.
 
+#include "shell/forwarded_request.h"
+
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLockFile>
@@ -18,17 +20,6 @@
 #include <optional>
 
 namespace shell {
-
-inline constexpr qsizetype kMaxForwardedRequest = 64 * 1024;
-
-// The message of a forwarded request, and the request of a message (none
-// when it is not one of ours, of another version, or too large).
-QByteArray encodeForwardedRequest(const QStringList& arguments);
-std::optional<QStringList> decodeForwardedRequest(const QByteArray& message);
-
-// The command-line arguments as a request: links and URLs as they are,
-// paths made absolute against `workingDirectory` and cleaned.
-QStringList requestArguments(const QStringList& arguments, const QString& workingDirectory);
 
 class InstanceGuard : public QObject {
     Q_OBJECT

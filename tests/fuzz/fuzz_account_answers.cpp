@@ -1,12 +1,16 @@
 // Account answers from any bytes, as they come and wrapped in the codec (so
 // the JSON readers behind the codec are reached too): no crash, and a
-// readable start-up answer always carries an integer result.
+// readable start-up answer always carries an integer result; the launch's
+// reading of the start-up answer (notice, config_json, stored texts) never
+// keeps a notice of a refusal.
 #include "service/account_answers.h"
+#include "shell/startup_answer.h"
 #include "service/codec.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -15,6 +19,11 @@ void readAll(const QByteArray& body) {
     service::parseConfigAnswer(body);
     service::parseHeartbeatAnswer(body);
     service::parseUpdateFileAnswer(body);
+    const shell::StartupAnswer startup = shell::readStartupAnswer(body);
+    if (startup.refused && (startup.notice != shell::NoticeKind::None || !startup.members.isEmpty()))
+        std::abort();
+    if (startup.notice != shell::NoticeKind::None && startup.noticeText.isEmpty())
+        std::abort();
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ TEST(ForwardedRequest, OnlyOurOwnMessagesRead) {
     cut.chop(3);
     QByteArray extra = shell::encodeForwardedRequest(request) + "x";
     const QByteArray huge = shell::encodeForwardedRequest({QString(40000, 'a')});
-    for (const QByteArray& m : {other, version, cut, extra, huge, QByteArray(), QByteArray("abc")})
+    // Ten bytes that claim 0x60000000 texts must not reserve room for them.
+    const QByteArray claims = QByteArray::fromBase64("AAAACk5WWFIAAWAAAAA=");
+    for (const QByteArray& m : {other, version, cut, extra, huge, claims, QByteArray(), QByteArray("abc")})
         EXPECT_FALSE(shell::decodeForwardedRequest(m)) << m.size();
 }
 
