@@ -172,41 +172,42 @@ Rect noteCardFrame(double viewWidth, double viewHeight) {
 }
 
 void PostilOperations::openNoteEditor(const RecordPtr& note, PostilPageView& pageView) {
+    if (!toolHost_)
+        return;
     // The editor comes with the strip and the colour palette, and only the
     // note button may stay selected.
-    if (toolHost_) {
-        toolHost_->showNoteToolView();
-        toolHost_->showPalette(PostilToolHost::Palette::Color);
-        toolHost_->changeStateOfSelectButtonType("noteButton");
-    }
-    if (!showNoteView)
-        return;
-    // The editor may outlive the document: its reports hold the operations
-    // weakly and find the page view again when they arrive.
+    toolHost_->showNoteToolView();
+    toolHost_->showPalette(PostilToolHost::Palette::Color);
+    toolHost_->changeStateOfSelectButtonType("noteButton");
+    // The editor may outlive the document and the page view: its reports
+    // hold the operations weakly, work on the page by its index and redraw
+    // only a page view that is still there.
     std::weak_ptr<PostilOperations> weak = weak_from_this();
     const int page = pageView.number();
-    ColorBlock colorBlock = [weak, note, page](const std::string& color) {
+    std::shared_ptr<PostilPageView> view = pageView.keep();
+    auto colorBlock = [weak, note, page, view](const std::string& color) {
         if (auto self = weak.lock())
-            self->noteColorChosen(note, page, color);
+            self->noteColorChosen(note, page, view.get(), color);
     };
-    DoneBlock doneBlock = [weak, note, page](const std::string& text, const std::string& color) {
+    auto doneBlock = [weak, note, page, view](const std::string& text, const std::string& color) {
         if (auto self = weak.lock())
-            self->noteDone(note, page, text, color);
+            self->noteDone(note, page, view.get(), text, color);
     };
-    showNoteView(note->value("postiltext"), pageView, std::move(colorBlock), std::move(doneBlock));
+    toolHost_->showNoteViewWithPostiltext(note->value("postiltext"), std::move(colorBlock), std::move(doneBlock));
 }
 
-void PostilOperations::noteColorChosen(const RecordPtr& note, int page, const std::string& color) {
+void PostilOperations::noteColorChosen(const RecordPtr& note, int page, PostilPageView* view,
+                                       const std::string& color) {
     if (color.empty())
         return;
     note->setValue("color", color);
     PageList* list = pageList(page);
-    PostilPageView* view = pageViewForNumber ? pageViewForNumber(page) : nullptr;
     if (list && view)
         view->updateTextSelectViewWithRects(*list);
 }
 
-void PostilOperations::noteDone(const RecordPtr& note, int page, const std::string& text, const std::string& color) {
+void PostilOperations::noteDone(const RecordPtr& note, int page, PostilPageView* view, const std::string& text,
+                                const std::string& color) {
     if (text == note->value("postiltext") && color == note->value("color"))
         return;
     // The service must hear of the old id's removal before the note is
@@ -220,7 +221,7 @@ void PostilOperations::noteDone(const RecordPtr& note, int page, const std::stri
     if (!list)
         return;
     list->push_back(note);
-    if (PostilPageView* view = pageViewForNumber ? pageViewForNumber(page) : nullptr)
+    if (view)
         view->updateTextSelectViewWithRects(*list);
 }
 

@@ -43,7 +43,16 @@ public:
     virtual void setupTextSelectViewWithRects(const PageList& records) {}
     // Show this record, selected.
     virtual void updateTextSelectViewWithSectionModel(const RecordPtr& record) {}
+    // A reference to this page view that may be kept past the call (the
+    // note editor's reports come later); it does nothing once the view is
+    // gone. Null: nothing is redrawn later.
+    virtual std::shared_ptr<PostilPageView> keep() { return nullptr; }
 };
+
+// The note editor's two reports, bound to one note: a colour chosen in it,
+// and OK with its text and colour.
+using NoteColorBlock = std::function<void(const std::string& color)>;
+using NoteDoneBlock = std::function<void(const std::string& text, const std::string& color)>;
 
 // The document view's tool widgets and its delegate (the main window), as
 // the tool entries, the tab switch and the note editor drive them. Every
@@ -79,6 +88,12 @@ public:
     virtual void hidePalette(Palette palette) {}
     // The page backdrop's cursor follows the current tool.
     virtual void resetCursorRects() {}
+    // Opens the note editor on a text (its card at noteCardFrame); its
+    // colour report goes to colorBlock, OK with the text and colour to
+    // doneBlock. The blocks stay safe to call after the document is gone
+    // (they then do nothing).
+    virtual void showNoteViewWithPostiltext(const std::string& text, NoteColorBlock colorBlock,
+                                            NoteDoneBlock doneBlock) {}
 };
 
 // Where the note editor's card lies in a document view of this size: 400 by
@@ -89,8 +104,8 @@ class PostilOperations : public std::enable_shared_from_this<PostilOperations> {
 public:
     // The note editor's two reports, bound to one note: a colour chosen in
     // it, and OK with its text and colour.
-    using ColorBlock = std::function<void(const std::string& color)>;
-    using DoneBlock = std::function<void(const std::string& text, const std::string& color)>;
+    using ColorBlock = NoteColorBlock;
+    using DoneBlock = NoteDoneBlock;
 
     // Page lists for `pageCount` pages, built from the manager's records.
     static std::shared_ptr<PostilOperations> create(ManagerPtr manager, long long pageCount);
@@ -99,18 +114,10 @@ public:
     // One list per page, in the order the records were added.
     std::vector<PageList>& underlines() { return underlines_; }
 
-    // The tool widgets and the delegate; unset, the entries only change
-    // the current tool where they do so themselves. Not owned: the document
-    // view that owns these operations is the host.
+    // The tool widgets, the note editor and the delegate; unset, the
+    // entries and the editor do nothing. Not owned: the document view that
+    // owns these operations is the host.
     void setToolHost(PostilToolHost* host) { toolHost_ = host; }
-
-    // Opens the note editor with a note's text; the blocks stay valid after
-    // the operations are gone (they then do nothing).
-    std::function<void(const std::string& text, PostilPageView& pageView, ColorBlock colorBlock, DoneBlock doneBlock)>
-        showNoteView;
-    // The page view that shows a page now, for the editor's later reports;
-    // none (or null) means the page is not on screen and nothing is redrawn.
-    std::function<PostilPageView*(int page)> pageViewForNumber;
 
     // Text markups over the selection's line rectangles.
     void hightLightSelectRects(const std::vector<Rect>& rects, PostilPageView& pageView);
@@ -193,8 +200,9 @@ private:
     void store(const RecordPtr& record, PostilPageView& pageView);
     void remove(const RecordPtr& record, int page);
     void openNoteEditor(const RecordPtr& note, PostilPageView& pageView);
-    void noteColorChosen(const RecordPtr& note, int page, const std::string& color);
-    void noteDone(const RecordPtr& note, int page, const std::string& text, const std::string& color);
+    void noteColorChosen(const RecordPtr& note, int page, PostilPageView* view, const std::string& color);
+    void noteDone(const RecordPtr& note, int page, PostilPageView* view, const std::string& text,
+                  const std::string& color);
     void entryShape(PostilToolHost::Mode mode, const char* kind);
     // No palette shown (the pen exit leaves the shape palette), no strip
     // button selected, the cursor of no tool.

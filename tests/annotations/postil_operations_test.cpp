@@ -39,6 +39,8 @@ struct FakePageView : PostilPageView {
     FakePageView(Log& log, int page) : log(log), page(page) {}
     int number() const override { return page; }
     void updateTextSelectViewWithRects(const PageList& records) override {
+        if (gone)
+            return;
         shown = records;
         log.events.push_back("update " + std::to_string(records.size()));
     }
@@ -50,6 +52,10 @@ struct FakePageView : PostilPageView {
         selected = record;
         log.events.push_back("select");
     }
+    // Kept by pointer; `gone` stands for a view scrolled away, which takes
+    // no more records.
+    std::shared_ptr<PostilPageView> keep() override { return {std::shared_ptr<void>(), this}; }
+    bool gone = false;
     Log& log;
     int page;
     PageList shown;
@@ -62,6 +68,42 @@ struct Editor {
     PostilOperations::ColorBlock color;
     PostilOperations::DoneBlock done;
 };
+
+// The tool widgets and the main window, recorded in the shared log.
+struct FakeToolHost : PostilToolHost {
+    FakeToolHost(Log& log, Editor& editor) : log(log), editor(editor) {}
+    static const char* name(Mode m) {
+        const char* names[] = {"Writing", "Rectangular", "Circle", "StraightLine", "ArrowLine"};
+        return names[static_cast<int>(m)];
+    }
+    static const char* name(Palette p) {
+        const char* names[] = {"color", "stroke", "shape"};
+        return names[static_cast<int>(p)];
+    }
+    void entryModel(Mode m) override { log.events.push_back(std::string("entry") + name(m) + "Model"); }
+    void exitModel(Mode m) override { log.events.push_back(std::string("exit") + name(m) + "Model"); }
+    void selectShapeButtonType(const std::string& kind) override { log.events.push_back("shape " + kind); }
+    void selectToolButtonType(const std::string& n) override { log.events.push_back("select " + n); }
+    void changeStateOfSelectButtonType(const std::string& n) override { log.events.push_back("only " + n); }
+    void cancelAllSelectButton() override { log.events.push_back("cancelAll"); }
+    void clickNoteToolButttonSelected(bool selected, const std::string& n) override {
+        log.events.push_back(std::string("click ") + (selected ? "on " : "off ") + n);
+    }
+    void showNoteToolView() override { log.events.push_back("show strip"); }
+    void showPalette(Palette p) override { log.events.push_back(std::string("show ") + name(p)); }
+    void hidePalette(Palette p) override { log.events.push_back(std::string("hide ") + name(p)); }
+    void resetCursorRects() override { log.events.push_back("cursor"); }
+    void showNoteViewWithPostiltext(const std::string& text, NoteColorBlock color, NoteDoneBlock done) override {
+        log.events.push_back("editor");
+        ++editor.opened;
+        editor.text = text;
+        editor.color = std::move(color);
+        editor.done = std::move(done);
+    }
+    Log& log;
+    Editor& editor;
+};
+
 
 // The model lives for the process; each test starts from its starting values.
 void resetTool() {
@@ -87,14 +129,7 @@ protected:
 
     void open(const std::string& number, const std::string& kind = "web") {
         ops = PostilOperations::create(INIParserTool::loadFileWithFileNumber(number, root.str(), kind), 3);
-        ops->showNoteView = [this](const std::string& text, PostilPageView&, PostilOperations::ColorBlock color,
-                                   PostilOperations::DoneBlock done) {
-            ++editor.opened;
-            editor.text = text;
-            editor.color = std::move(color);
-            editor.done = std::move(done);
-        };
-        ops->pageViewForNumber = [this](int page) -> PostilPageView* { return page == 1 ? &view : nullptr; };
+        ops->setToolHost(&host);
     }
     // What a fresh load of the file holds.
     annotation_file::PageList reload() {
@@ -106,6 +141,10 @@ protected:
     Log log;
     FakePageView view{log, 1};
     Editor editor;
+    // The widgets' steps go to a log of their own; tests that look at
+    // their order install a host on the shared log.
+    Log widgetLog;
+    FakeToolHost host{widgetLog, editor};
     std::shared_ptr<PostilOperations> ops;
 };
 
@@ -391,39 +430,12 @@ TEST_F(Operations, PageListsComeFromTheFileAndLocalDocumentsNeverReport) {
 
 namespace {
 
-// The tool widgets and the main window, recorded in the shared log.
-struct FakeToolHost : PostilToolHost {
-    explicit FakeToolHost(Log& log) : log(log) {}
-    static const char* name(Mode m) {
-        const char* names[] = {"Writing", "Rectangular", "Circle", "StraightLine", "ArrowLine"};
-        return names[static_cast<int>(m)];
-    }
-    static const char* name(Palette p) {
-        const char* names[] = {"color", "stroke", "shape"};
-        return names[static_cast<int>(p)];
-    }
-    void entryModel(Mode m) override { log.events.push_back(std::string("entry") + name(m) + "Model"); }
-    void exitModel(Mode m) override { log.events.push_back(std::string("exit") + name(m) + "Model"); }
-    void selectShapeButtonType(const std::string& kind) override { log.events.push_back("shape " + kind); }
-    void selectToolButtonType(const std::string& n) override { log.events.push_back("select " + n); }
-    void changeStateOfSelectButtonType(const std::string& n) override { log.events.push_back("only " + n); }
-    void cancelAllSelectButton() override { log.events.push_back("cancelAll"); }
-    void clickNoteToolButttonSelected(bool selected, const std::string& n) override {
-        log.events.push_back(std::string("click ") + (selected ? "on " : "off ") + n);
-    }
-    void showNoteToolView() override { log.events.push_back("show strip"); }
-    void showPalette(Palette p) override { log.events.push_back(std::string("show ") + name(p)); }
-    void hidePalette(Palette p) override { log.events.push_back(std::string("hide ") + name(p)); }
-    void resetCursorRects() override { log.events.push_back("cursor"); }
-    Log& log;
-};
-
 using Events = std::vector<std::string>;
 
 }  // namespace
 
 TEST_F(Operations, EntriesRunTheirStepsInOrder) {
-    FakeToolHost host(log);
+    FakeToolHost host(log, editor);
     ops->setToolHost(&host);
     struct Case {
         void (PostilOperations::*entry)(PostilPageView&);
@@ -454,7 +466,7 @@ TEST_F(Operations, EntriesRunTheirStepsInOrder) {
 }
 
 TEST_F(Operations, ExitNoteModelClearsTheToolButLeavesTheStrip) {
-    FakeToolHost host(log);
+    FakeToolHost host(log, editor);
     ops->setToolHost(&host);
     PostilTypeModel::shareInstance().setPostilType(PostilTypeNote | PostilTypeNoteDragged);
     ops->exitNoteModel();
@@ -468,13 +480,13 @@ TEST_F(Operations, ExitNoteModelClearsTheToolButLeavesTheStrip) {
 }
 
 TEST_F(Operations, TheEditorComesWithTheStripAndTheColourPalette) {
-    FakeToolHost host(log);
+    FakeToolHost host(log, editor);
     ops->setToolHost(&host);
     ops->notePostilSelectRects({{10, 10, 100, 12}}, view);
     const std::string id = page1()[0]->value("id");
     // Stored and drawn before the editor opens.
     EXPECT_EQ(log.events, (Events{"add notepostil " + id + " []", "update 1", "show strip", "show color",
-                                  "only noteButton"}));
+                                  "only noteButton", "editor"}));
     EXPECT_EQ(editor.opened, 1);
 
     EXPECT_EQ(noteCardFrame(1000, 700), (Rect{300, 200, 400, 300}));
@@ -482,7 +494,7 @@ TEST_F(Operations, TheEditorComesWithTheStripAndTheColourPalette) {
 }
 
 TEST_F(Operations, ANoteOverNoRectangleIsNotMade) {
-    FakeToolHost host(log);
+    FakeToolHost host(log, editor);
     ops->setToolHost(&host);
     ops->notePostilSelectRects({}, view);
     EXPECT_EQ(ops->addNoteWithRects({}, "text", view), nullptr);
@@ -508,6 +520,16 @@ TEST_F(Operations, ALongNoteReadsBackWhole) {
     EXPECT_EQ(file[0]->sectionName(), "notepostil");
     EXPECT_EQ(file[0]->value("postiltext"), text);
     EXPECT_EQ(file[0]->value("id"), page1()[0]->value("id"));
+}
+
+TEST_F(Operations, AnEditorReportAfterThePageViewWentStillStores) {
+    ops->notePostilSelectRects({{10, 10, 100, 12}}, view);
+    view.gone = true;
+    log.events.clear();
+    editor.done("abc", "#98F5FF");
+    ASSERT_EQ(log.events.size(), 2u);  // del and add, no redraw
+    EXPECT_EQ(page1().back()->value("postiltext"), "abc");
+    EXPECT_EQ(reload().at(0)->value("postiltext"), "abc");
 }
 
 TEST_F(Operations, ClosingTheEditorKeepsTheEmptyNote) {
