@@ -1,5 +1,6 @@
 #include "annotations/document_note_tools.h"
 
+#include "annotations/document_postil_host.h"
 #include "annotations/model/postil_type_model.h"
 #include "annotations/note_tool_controller.h"
 #include "docview/mu_document_controller.h"
@@ -36,7 +37,7 @@ ModeMessage modeMessage(NoteToolController::Mode mode, bool entry) {
 class DocumentNoteTools : public docview::MuDocumentController::AnnotationTools {
 public:
     explicit DocumentNoteTools(docview::MuDocumentController& controller)
-        : tools_(new NoteToolController(&controller)) {
+        : tools_(new NoteToolController(&controller)), postilHost_(controller, tools_) {
         // The page backdrop shows the pen cursor while the pen is the tool.
         widgets::MuBackView* backView = controller.backView();
         if (!backView->currentTool)
@@ -63,9 +64,12 @@ public:
 
     NoteToolController* tools() const { return tools_; }
 
+    PostilToolHost* postilToolHost() override { return &postilHost_; }
+
 private:
     // A child of the controller's view, gone with it.
     QPointer<NoteToolController> tools_;
+    DocumentPostilHost postilHost_;
 };
 
 }  // namespace

@@ -226,6 +226,8 @@ void MuDocumentController::setupUI() {
     // over them.
     if (annotationToolsFactory() && !annotationTools_)
         annotationTools_ = annotationToolsFactory()(*this);
+    if (postils_ && annotationTools_)
+        postils_->setToolHost(annotationTools_->postilToolHost());
 }
 
 void MuDocumentController::resizeEvent(QResizeEvent* event) {
@@ -378,7 +380,7 @@ void MuDocumentController::setupDataBase() {
     auto rows = database().searchHistoryFileModelWithFileName(path, "local");
     const std::string cacheRoot = platform::cacheRoot();
     manager_ = annotation_file::INIParserTool::loadFileWithFileNumber(key_.toStdString(), cacheRoot, "local");
-    underlines_ = annotation_file::INIParserTool::getPageArrayWithNumber(pageCount(), *manager_);
+    setupPostils();
     const QString folder = cacheFolder();
     QDir().mkpath(folder);
     const std::string T = timeText();
@@ -438,7 +440,7 @@ void MuDocumentController::setupDataBaseWithType(const QString& type, const QStr
     const std::string T = timeText();
     manager_ = annotation_file::INIParserTool::loadFileWithFileNumber(code.toStdString(), platform::cacheRoot(),
                                                                        type.toStdString());
-    underlines_ = annotation_file::INIParserTool::getPageArrayWithNumber(pageCount(), *manager_);
+    setupPostils();
     const std::string address =
         QStringLiteral("%1/p-%2.html").arg(service::ServiceAddresses::site(), p_code_.isEmpty() ? code : p_code_)
             .toStdString();
@@ -561,8 +563,8 @@ void MuDocumentController::renderVisiblePart(pages::MuPageView* view, const Layo
     const PageSize size = layout_.unscaledPageSize(p);
     if (auto part = LayoutModel::visiblePart(area, fromRectF(DocCanvas::documentFrame(view))))
         view->reSizeImageWithSize(QSizeF(size.width, size.height), toRectF(*part), layout_.scale);
-    if (p >= 0 && p < static_cast<int>(underlines_.size()))
-        view->setupTextSelectViewWithRects(underlines_[p]);
+    if (p >= 0 && p < static_cast<int>(underlines().size()))
+        view->setupTextSelectViewWithRects(underlines()[p]);
 }
 
 void MuDocumentController::boundsDidChangeNotification() {

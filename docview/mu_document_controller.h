@@ -9,6 +9,7 @@
 //
 // Main thread only.
 
+#include "annotations/model/postil_operations.h"
 #include "docview/doc_canvas.h"
 #include "docview/document_settings.h"
 #include "docview/layout_model.h"
@@ -24,6 +25,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,7 +105,10 @@ public:
     int pageCount() const { return layout_.pageCount(); }
     int getTotalPageCount() const { return pageCount(); }
     const annotation_file::ManagerPtr& manager() const { return manager_; }
-    std::vector<annotation_file::PageList>& underlines() { return underlines_; }
+    std::vector<annotation_file::PageList>& underlines() { return postils()->underlines(); }
+    // The annotation operations over manager() and underlines(); the page
+    // views' annotation requests go there.
+    const std::shared_ptr<annotations::PostilOperations>& postils();
     const std::optional<service::store::HistoryFileModel>& historyFileModel() const { return historyFileModel_; }
     std::optional<service::store::CollectionFileModel>& collectionFileModel() { return collectionFileModel_; }
     bool allDownload() const { return allDownload_; }
@@ -127,6 +132,9 @@ public:
     public:
         virtual ~AnnotationTools() = default;
         virtual void noteWithToolView(MuToolView* toolView) {}
+        // The strip, palettes, note editor and delegate as the annotation
+        // operations drive them.
+        virtual annotations::PostilToolHost* postilToolHost() { return nullptr; }
     };
     using AnnotationToolsFactory = std::function<std::unique_ptr<AnnotationTools>(MuDocumentController& controller)>;
     static void setAnnotationToolsFactory(AnnotationToolsFactory factory);
@@ -263,6 +271,44 @@ public:
     void showEditMenu() override;
     void hiddenEditMenu() override;
 
+    // MuPageViewDelegate: the annotations, carried out by postils().
+    void pasteSelectModel(const pages::SectionModel& model, const QRectF& maxrect, pages::MuPageView* pageView) override;
+    void hightLightSelectRects(const std::vector<QRectF>& rects, pages::MuPageView* pageView) override;
+    void underlineSelectRects(const std::vector<QRectF>& rects, pages::MuPageView* pageView) override;
+    void deletelineSelectRects(const std::vector<QRectF>& rects, pages::MuPageView* pageView) override;
+    void wavylineSelectRects(const std::vector<QRectF>& rects, pages::MuPageView* pageView) override;
+    void deletePostilSelectRects(const std::vector<QRectF>& rects, pages::MuPageView* pageView) override;
+    void deletePostilSelectPoint(const QPointF& point, pages::MuPageView* pageView) override;
+    void notePostilSelectRects(const std::vector<QRectF>& rects, pages::MuPageView* pageView) override;
+    bool postilClickPoint(const QPointF& point, pages::MuPageView* pageView) override;
+    void postilClickModel(const pages::SectionModel& model, pages::MuPageView* pageView) override;
+    void entryWritingModelPageView(pages::MuPageView* pageView) override;
+    void exitWritingModelPageView(pages::MuPageView* pageView) override;
+    void entryRectangularModelPageView(pages::MuPageView* pageView) override;
+    void exitRectangularModelPageView(pages::MuPageView* pageView) override;
+    void rectangularPostilDrawingRect(const QRectF& rect, pages::MuPageView* pageView) override;
+    void entryCircleModelPageView(pages::MuPageView* pageView) override;
+    void exitCircleModelPageView(pages::MuPageView* pageView) override;
+    void circlepostilDrawingRect(const QRectF& rect, pages::MuPageView* pageView) override;
+    void entryStraightLineModelPageView(pages::MuPageView* pageView) override;
+    void exitStraightLineModelPageView(pages::MuPageView* pageView) override;
+    void straightLinePostilDrawingPoints(const std::vector<QPointF>& points, pages::MuPageView* pageView) override;
+    void entryArrowLineModelPageView(pages::MuPageView* pageView) override;
+    void exitArrowLineModelPageView(pages::MuPageView* pageView) override;
+    void arrowLinePostilDrawingPoints(const std::vector<QPointF>& points, pages::MuPageView* pageView) override;
+    void changePostilWithSelectModel(const pages::SectionModel& model, const QRectF& maxrect,
+                                     pages::MuPageView* pageView) override;
+    void strokePostilDrawingPoints(const std::vector<QPointF>& points, pages::MuPageView* pageView) override;
+    void strokePostilChangeWidth(int width, pages::MuPageView* pageView) override;
+    void strokePostilChangeColor(const QString& color, pages::MuPageView* pageView) override;
+    // The main window sends it when this tab is selected: no tool, no
+    // palette, no strip button selected.
+    void exitNoteModel() override;
+    // Records of the service folded into a page; nothing sends them.
+    void synchronousPostils(const annotation_file::PostilList& dicts, int page);
+    void synchronousPostilsWithDicts(const std::map<std::string, annotation_file::INISectionModel::Dictionary>& dicts,
+                                     int page);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -320,7 +366,9 @@ private:
     std::unique_ptr<DocumentOpener> readTool_;
     std::unique_ptr<service::SessionManagerTool> session_;
     annotation_file::ManagerPtr manager_;
-    std::vector<annotation_file::PageList> underlines_;
+    std::shared_ptr<annotations::PostilOperations> postils_;
+    // Makes postils_ over the manager that was just loaded.
+    void setupPostils();
     std::optional<service::store::HistoryFileModel> historyFileModel_;
     std::optional<service::store::CollectionFileModel> collectionFileModel_;
 

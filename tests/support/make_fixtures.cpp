@@ -131,6 +131,9 @@ void makeAll(const std::string& dir, const std::string& samples) {
     }
     // plain.pdf: one page, a few words.
     writePdf(dir + "/plain.pdf", {PdfPage{612, 792, textLine(72, 700, 14, "Hello plain world")}});
+    // two-lines.pdf: one page, two lines of text right under each other.
+    writePdf(dir + "/two-lines.pdf", {PdfPage{612, 792, textLine(72, 700, 14, "First line of the page") +
+                                                            textLine(72, 680, 14, "Second line of the page")}});
     writePdf(dir + "/encrypted.pdf", {PdfPage{612, 792, textLine(72, 700, 14, "Secret but readable")}}, true);
     {
         std::vector<PdfPage> pages;
