@@ -131,57 +131,34 @@ void MuDocumentController::postilClickModel(const pages::SectionModel& model, pa
     onPage(*this, pageView, [&](Ops& o, Page& p) { o.postilClickModel(model, p); });
 }
 
-void MuDocumentController::entryWritingModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.entryWritingModelPageView(p); });
-}
-
-void MuDocumentController::exitWritingModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.exitWritingModelPageView(p); });
-}
-
-void MuDocumentController::entryRectangularModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.entryRectangularModelPageView(p); });
-}
-
-void MuDocumentController::exitRectangularModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.exitRectangularModelPageView(p); });
-}
+// The tool entries and exits take nothing but the page view.
+#define POSTIL_TOOL_REQUEST(name)                                              \
+    void MuDocumentController::name(pages::MuPageView* pageView) {            \
+        onPage(*this, pageView, [&](Ops& o, Page& p) { o.name(p); });         \
+    }
+POSTIL_TOOL_REQUEST(entryWritingModelPageView)
+POSTIL_TOOL_REQUEST(exitWritingModelPageView)
+POSTIL_TOOL_REQUEST(entryRectangularModelPageView)
+POSTIL_TOOL_REQUEST(exitRectangularModelPageView)
+POSTIL_TOOL_REQUEST(entryCircleModelPageView)
+POSTIL_TOOL_REQUEST(exitCircleModelPageView)
+POSTIL_TOOL_REQUEST(entryStraightLineModelPageView)
+POSTIL_TOOL_REQUEST(exitStraightLineModelPageView)
+POSTIL_TOOL_REQUEST(entryArrowLineModelPageView)
+POSTIL_TOOL_REQUEST(exitArrowLineModelPageView)
+#undef POSTIL_TOOL_REQUEST
 
 void MuDocumentController::rectangularPostilDrawingRect(const QRectF& rect, pages::MuPageView* pageView) {
     onPage(*this, pageView, [&](Ops& o, Page& p) { o.rectangularPostilDrawingRect(toRect(rect), p); });
-}
-
-void MuDocumentController::entryCircleModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.entryCircleModelPageView(p); });
-}
-
-void MuDocumentController::exitCircleModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.exitCircleModelPageView(p); });
 }
 
 void MuDocumentController::circlepostilDrawingRect(const QRectF& rect, pages::MuPageView* pageView) {
     onPage(*this, pageView, [&](Ops& o, Page& p) { o.circlepostilDrawingRect(toRect(rect), p); });
 }
 
-void MuDocumentController::entryStraightLineModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.entryStraightLineModelPageView(p); });
-}
-
-void MuDocumentController::exitStraightLineModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.exitStraightLineModelPageView(p); });
-}
-
 void MuDocumentController::straightLinePostilDrawingPoints(const std::vector<QPointF>& points,
                                                            pages::MuPageView* pageView) {
     onPage(*this, pageView, [&](Ops& o, Page& p) { o.straightLinePostilDrawingPoints(toPoints(points), p); });
-}
-
-void MuDocumentController::entryArrowLineModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.entryArrowLineModelPageView(p); });
-}
-
-void MuDocumentController::exitArrowLineModelPageView(pages::MuPageView* pageView) {
-    onPage(*this, pageView, [&](Ops& o, Page& p) { o.exitArrowLineModelPageView(p); });
 }
 
 void MuDocumentController::arrowLinePostilDrawingPoints(const std::vector<QPointF>& points,

@@ -14,11 +14,9 @@
 #include "tests/docview/docview_test_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTextEdit>
-
-#include <fstream>
-#include <sstream>
 
 using annotations::PostilTypeModel;
 using annotation_file::INIParserTool;
@@ -26,10 +24,8 @@ using annotation_file::INIParserTool;
 namespace {
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
