@@ -1,6 +1,5 @@
 #include "annotations/document_note_tools.h"
 
-#include "annotations/document_postil_host.h"
 #include "annotations/model/postil_type_model.h"
 #include "annotations/note_tool_controller.h"
 #include "docview/mu_document_controller.h"
@@ -37,7 +36,7 @@ ModeMessage modeMessage(NoteToolController::Mode mode, bool entry) {
 class DocumentNoteTools : public docview::MuDocumentController::AnnotationTools {
 public:
     explicit DocumentNoteTools(docview::MuDocumentController& controller)
-        : tools_(new NoteToolController(&controller)), postilHost_(controller, tools_) {
+        : tools_(new NoteToolController(&controller)) {
         // The page backdrop shows the pen cursor while the pen is the tool.
         widgets::MuBackView* backView = controller.backView();
         if (!backView->currentTool)
@@ -64,12 +63,11 @@ public:
 
     NoteToolController* tools() const { return tools_; }
 
-    PostilToolHost* postilToolHost() override { return &postilHost_; }
+    PostilToolHost* postilToolHost() override { return tools_; }
 
 private:
     // A child of the controller's view, gone with it.
     QPointer<NoteToolController> tools_;
-    DocumentPostilHost postilHost_;
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ class NoteToolView;
 class NoteColorView;
 class NoteStrokeView;
 class NoteShapeView;
+class MuNoteView;
 
 class NoteToolController : public QObject, public PostilToolHost {
     Q_OBJECT
@@ -85,6 +86,12 @@ public:
     void showPalette(Palette palette) override;
     void hidePalette(Palette palette) override;
     void resetCursorRects() override;
+    // A new editor over the whole view, its card in the middle; it replaces
+    // the reference to an older one, which stays open.
+    void showNoteViewWithPostiltext(const std::string& text, NoteColorBlock colorBlock,
+                                    NoteDoneBlock doneBlock) override;
+    // The newest note editor while it is open.
+    MuNoteView* noteView() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +107,7 @@ private:
     NoteColorView* noteColorView_ = nullptr;
     NoteStrokeView* noteStrokeView_ = nullptr;
     NoteShapeView* noteShapeView_ = nullptr;
+    QPointer<MuNoteView> noteView_;
 };
 
 }  // namespace annotations

@@ -2,7 +2,6 @@
 // MuDocumentController with its page views, selection overlays, tool strip,
 // palettes and note editor, on the offscreen platform.
 #include "annotations/document_note_tools.h"
-#include "annotations/document_postil_host.h"
 #include "annotations/model/postil_type_model.h"
 #include "annotations/mu_note_view.h"
 #include "annotations/note_palettes.h"
@@ -60,9 +59,6 @@ protected:
         return page ? dynamic_cast<pages::MuTextSelectView*>(page->textSelectView()) : nullptr;
     }
     annotations::NoteToolController* tools() { return annotations::noteToolController(*controller_); }
-    annotations::DocumentPostilHost* host() {
-        return dynamic_cast<annotations::DocumentPostilHost*>(controller_->annotationTools()->postilToolHost());
-    }
 
     // A left-button drag across the overlay, in its own coordinates.
     void drag(QPointF from, QPointF to) {
@@ -105,8 +101,8 @@ TEST_F(PostilDocument, AHighlightDragIsStoredOnceAndDrawnOnThePage) {
 TEST_F(PostilDocument, ANoteThroughTheEditorReadsBackWhole) {
     PostilTypeModel::shareInstance().setPostilType(annotations::PostilTypeNote);
     dragOverBothLines();
-    ASSERT_NE(host()->noteView(), nullptr);
-    QPointer<annotations::MuNoteView> editor = host()->noteView();
+    ASSERT_NE(tools()->noteView(), nullptr);
+    QPointer<annotations::MuNoteView> editor = tools()->noteView();
     EXPECT_EQ(editor->mainViewFrame(), QRect(200, 300, 400, 300));
     EXPECT_TRUE(tools()->noteToolView()->isVisible());
     EXPECT_TRUE(tools()->noteColorView()->isVisible());
@@ -129,7 +125,7 @@ TEST_F(PostilDocument, ANoteThroughTheEditorReadsBackWhole) {
 TEST_F(PostilDocument, ClosingTheEditorStoresNothing) {
     PostilTypeModel::shareInstance().setPostilType(annotations::PostilTypeNote);
     dragOverBothLines();
-    QPointer<annotations::MuNoteView> editor = host()->noteView();
+    QPointer<annotations::MuNoteView> editor = tools()->noteView();
     ASSERT_FALSE(editor.isNull());
     const std::string before = annotationFile();
     editor->detailView()->setPlainText("typed but closed");
