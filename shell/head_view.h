@@ -6,6 +6,7 @@
 
 #include "shell/home_rules.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
 class QListWidget;
 
 namespace widgets {
