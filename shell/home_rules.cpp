@@ -1,5 +1,6 @@
 #include "shell/home_rules.h"
 
+#include "shell/startup_answer.h"
 #include "docview/document_settings.h"
 #include "platform/paths.h"
 #include "service/doc_base64.h"
@@ -11,7 +12,6 @@
 #include <QJsonValue>
 
 #include <algorithm>
-#include <climits>
 #include <set>
 
 namespace shell {
@@ -49,23 +49,6 @@ SearchListMode searchListModeFromObject(const QJsonObject& dic) {
     return mode;
 }
 
-// Blanks, a sign and ASCII digits; saturating; 0 without digits.
-qint64 leadingIntegerOf(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const int digit = text[i] - '0';
-        if (value > (LLONG_MAX - digit) / 10)
-            return negative ? LLONG_MIN : LLONG_MAX;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
 
 }  // namespace
 
@@ -152,7 +135,7 @@ int historyGridMargin(double width) {
 
 std::vector<service::store::HistoryFileModel> sortArrwitharr(std::vector<service::store::HistoryFileModel> rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return leadingIntegerOf(a.createTime) > leadingIntegerOf(b.createTime);
+        return leadingInteger(QString::fromStdString(a.createTime)) > leadingInteger(QString::fromStdString(b.createTime));
     });
     return rows;
 }

@@ -1,12 +1,12 @@
 #include "shell/menu_commands.h"
 
+#include "shell/startup_answer.h"
 #include "docview/mu_document_controller.h"
 #include "docview/zoom.h"
 #include "shell/home_rules.h"
 
 #include <QKeyEvent>
 
-#include <climits>
 
 namespace shell {
 
@@ -20,21 +20,6 @@ const char* const kScaleActions[14] = {
     "scaleTo150",  "scaleTo200",  "scaleTo400", "scaleTo800", "scaleTo1600", "scaleTo3200", "scaleTo6400",
 };
 
-qint64 leadingIntegerOf(const QString& text) {
-    const QString t = text.trimmed();
-    int i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        negative = t[i++] == QLatin1Char('-');
-    qint64 value = 0;
-    for (; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i) {
-        const int digit = t[i].unicode() - '0';
-        if (value > (LLONG_MAX - digit) / 10)
-            return negative ? LLONG_MIN : LLONG_MAX;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
 
 std::vector<DocumentCommand> makeDocumentCommands() {
     std::vector<DocumentCommand> c = {
@@ -129,7 +114,7 @@ void applyZoomTitle(const QString& title, docview::MuDocumentController* doc) {
 }
 
 std::optional<int> gotoPageIndex(const QString& text, int pageCount) {
-    const qint64 p = leadingIntegerOf(text);
+    const qint64 p = leadingInteger(text);
     if (p < 1 || p > pageCount)
         return std::nullopt;
     return int(p - 1);
