@@ -247,6 +247,11 @@ void MuDocumentController::layoutChildren() {
 
 void MuDocumentController::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
+    // Only a left press ends editing and selections: a right press on a
+    // selection reaches us too (the overlay leaves it to its context menu),
+    // and clearing there would take "复制选定范围" out of that menu.
+    if (event->button() != Qt::LeftButton)
+        return;
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
     for (pages::MuPageView* view : pageViews())

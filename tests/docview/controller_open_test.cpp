@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
 
 using namespace docview;
@@ -293,13 +294,19 @@ TEST_F(ControllerOpen, FirstPageImageIsWrittenOnceWhenMissing) {
     EXPECT_EQ(check.readAll(), "mine");
 }
 
-TEST_F(ControllerOpen, MousePressDropsFocus) {
+TEST_F(ControllerOpen, LeftPressDropsFocusRightPressDoesNot) {
     const std::string path = temp("focus.pdf");
     ASSERT_TRUE(writePdf(path, {{600, 800}}));
     auto c = openLocal(path);
     c->show();
     c->activateWindow();
+    QApplication::setActiveWindow(c.get());  // the offscreen platform activates nothing itself
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.get()));
     c->toolView()->pageTextField()->setFocus();
+    ASSERT_TRUE(c->toolView()->pageTextField()->hasFocus());
+    // A right press belongs to the context menu and leaves editing alone.
+    QTest::mouseClick(c.get(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(c->toolView()->pageTextField()->hasFocus());
     QTest::mouseClick(c.get(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(c->toolView()->pageTextField()->hasFocus());
 }
