@@ -158,8 +158,13 @@ void SessionManagerTool::downloadWith(const QString& url, const QString& fileNam
             success(page);
         return;
     }
-    if (status == 1)
-        return;  // its fetch is running
+    if (status == 1) {
+        // Its fetch is running: answer this caller too when it ends. (A
+        // retry after a failed fetch of all files asks again for the page
+        // still in flight; left unanswered it would wait for ever.)
+        pageWaiters_[page].push_back({std::move(success), std::move(failure), std::move(filePath)});
+        return;
+    }
     const bool fetch = inRange && (present || status == 0);
     if (!fetch) {
         if (failure)
@@ -176,12 +181,38 @@ void SessionManagerTool::downloadWith(const QString& url, const QString& fileNam
                 filePath(fullPath);
             if (success)
                 success(page);
+            answerPageWaiters(page, fullPath, nullptr);
         },
         [this, page, failure](const HttpError& error) {
             fileStatusArray_[std::size_t(page)] = 0;
             if (failure)
                 failure(error);
+            answerPageWaiters(page, QString(), &error);
         });
+}
+
+void SessionManagerTool::answerPageWaiters(int page, const QString& fullPath, const HttpError* error) {
+    auto it = pageWaiters_.find(page);
+    if (it == pageWaiters_.end())
+        return;
+    std::vector<PageWaiter> waiters = std::move(it->second);
+    pageWaiters_.erase(it);
+    for (const PageWaiter& w : waiters) {
+        if (error) {
+            if (w.failure)
+                w.failure(*error);
+            continue;
+        }
+        if (w.filePath)
+            w.filePath(fullPath);
+        if (w.success)
+            w.success(page);
+    }
+}
+
+int SessionManagerTool::pageWaiterCount(int page) const {
+    auto it = pageWaiters_.find(page);
+    return it == pageWaiters_.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 void SessionManagerTool::answerWaiters(const QString& url, bool ok, const HttpError& error) {

@@ -65,6 +65,8 @@ public:
     const platform::PlistArray& messageArray() const { return messageArray_; }
     // Callers waiting on the group header of an address.
     int waiterCount(const QString& url) const;
+    // Callers waiting on a page whose fetch is running.
+    int pageWaiterCount(int page) const;
 
     // Time a fetch may go without receiving a byte before it fails.
     void setTransferTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
@@ -100,6 +102,7 @@ private:
     void runFetch(const std::shared_ptr<Fetch>& fetch, OperationQueue::Done done);
     void endFetch(const std::shared_ptr<Fetch>& fetch, bool ok, const HttpError& error);
     void answerWaiters(const QString& url, bool ok, const HttpError& error);
+    void answerPageWaiters(int page, const QString& fullPath, const HttpError* error);
     const platform::PlistArray* lengthList(const char* key) const;
 
     std::vector<int> headStatusArray_;
@@ -108,6 +111,14 @@ private:
     platform::PlistArray messageArray_;
     // address -> callers waiting on that group header, in order of registration
     std::map<QString, std::vector<Waiter>> blockDic_;
+    // page -> later callers of a page whose fetch is running; answered, in
+    // order, when that fetch ends, so no request is left without an answer.
+    struct PageWaiter {
+        SuccessBlock success;
+        FailureBlock failure;
+        PathBlock filePath;
+    };
+    std::map<int, std::vector<PageWaiter>> pageWaiters_;
     std::shared_ptr<OperationQueue> queue_;
     std::vector<std::shared_ptr<Fetch>> running_;
     int timeoutMs_ = kDefaultTimeoutMs;

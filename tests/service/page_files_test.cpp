@@ -457,3 +457,34 @@ TEST(OperationQueueTest, OperationsStartInOrderWithinTheLimit) {
 }
 
 }  // namespace
+
+TEST_F(PageFilesTest, ASecondCallerOfAPageInFlightIsAnsweredWhenItsFetchEnds) {
+    struct Case {
+        const char* name;
+        int status;  // 0: the fetch succeeds
+        const char* answer;
+    } cases[] = {{"served", 0, "success:1"}, {"refused", 404, "failure:"}};
+    for (const auto& c : cases) {
+        QFile::remove(pagePath(1));
+        tool_->setFileStatusArray({0, 0, 0});
+        server_->setFault("/p1", faultOf([&](auto& f) {
+            f.hold = true;
+            if (c.status)
+                f.status = c.status;
+        }));
+        const int requestsBefore = server_->requestCount();
+        Events first, second;
+        askPage(*tool_, first, 1, url("/p1"));
+        ASSERT_TRUE(service_test::waitFor([&] { return server_->requestCount() > requestsBefore; })) << c.name;
+        askPage(*tool_, second, 1, url("/p1"));
+        EXPECT_EQ(tool_->pageWaiterCount(1), 1) << c.name;
+        server_->release();
+        ASSERT_TRUE(service_test::waitFor([&] { return second.has(c.answer); })) << c.name;
+        EXPECT_TRUE(first.has(c.answer)) << c.name;
+        EXPECT_EQ(tool_->pageWaiterCount(1), 0) << c.name;
+        EXPECT_EQ(server_->requestCount() - requestsBefore, 1) << c.name << ": one fetch for both";
+        if (c.status == 0)
+            EXPECT_TRUE(second.has("path:2.ebt")) << c.name;
+        server_->clearFaults();
+    }
+}
