@@ -14,14 +14,6 @@
 namespace docview {
 namespace {
 
-QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(cancel);
-    row->addWidget(ok);
-    return row;
-}
-
 // Whole numbers in range only: unlike QIntValidator, which lets "0" or
 // "13" stand as half-typed input, a number outside 1 .. n is refused as it
 // is typed, so the field never holds a page the document does not have.
@@ -38,21 +30,42 @@ public:
 
 }  // namespace
 
-GoToPageWindowController::GoToPageWindowController(QWidget* parent)
+AnswerDialog::AnswerDialog(QWidget* parent)
     : QDialog(parent),
-      pageTextField_(new QLineEdit(this)),
       ensureButton_(new QPushButton(QStringLiteral("确定"), this)),
       cancelButton_(new QPushButton(QStringLiteral("取消"), this)) {
+    ensureButton_->setDefault(true);
+    connect(ensureButton_, &QPushButton::clicked, this, &AnswerDialog::ensureButtonClick);
+    connect(cancelButton_, &QPushButton::clicked, this, &AnswerDialog::cancelButtonClick);
+    setFixedSize(260, 100);
+}
+
+QHBoxLayout* AnswerDialog::buttonRow() {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancelButton_);
+    row->addWidget(ensureButton_);
+    return row;
+}
+
+void AnswerDialog::ensureButtonClick() {
+    if (ensureBlock)
+        ensureBlock(answerText());
+}
+
+void AnswerDialog::cancelButtonClick() {
+    if (closeBlock)
+        closeBlock();
+}
+
+GoToPageWindowController::GoToPageWindowController(QWidget* parent)
+    : AnswerDialog(parent), pageTextField_(new QLineEdit(this)) {
     auto* layout = new QVBoxLayout(this);
     auto* field = new QHBoxLayout;
     field->addWidget(new QLabel(QStringLiteral("页码:"), this));
     field->addWidget(pageTextField_);
     layout->addLayout(field);
-    layout->addLayout(buttonRow(ensureButton_, cancelButton_));
-    ensureButton_->setDefault(true);
-    connect(ensureButton_, &QPushButton::clicked, this, &GoToPageWindowController::ensureButtonClick);
-    connect(cancelButton_, &QPushButton::clicked, this, &GoToPageWindowController::cancelButtonClick);
-    setFixedSize(260, 100);
+    layout->addLayout(buttonRow());
 }
 
 void GoToPageWindowController::setMaxNum(int n) {
@@ -61,14 +74,8 @@ void GoToPageWindowController::setMaxNum(int n) {
     pageTextField_->setValidator(new PageNumberValidator(n < 1 ? 0 : n, pageTextField_));
 }
 
-void GoToPageWindowController::ensureButtonClick() {
-    if (ensureBlock)
-        ensureBlock(pageTextField_->text());
-}
-
-void GoToPageWindowController::cancelButtonClick() {
-    if (closeBlock)
-        closeBlock();
+QString GoToPageWindowController::answerText() const {
+    return pageTextField_->text();
 }
 
 void GoToPageWindowController::mousePressEvent(QMouseEvent* event) {
@@ -79,21 +86,14 @@ void GoToPageWindowController::mousePressEvent(QMouseEvent* event) {
 }
 
 ScaleCustomWindowController::ScaleCustomWindowController(QWidget* parent)
-    : QDialog(parent),
-      comboBox_(new QComboBox(this)),
-      ensureButton_(new QPushButton(QStringLiteral("确定"), this)),
-      cancelButton_(new QPushButton(QStringLiteral("取消"), this)) {
+    : AnswerDialog(parent), comboBox_(new QComboBox(this)) {
     comboBox_->setEditable(true);
     for (const char* title : kZoomPercentTitles)
         comboBox_->addItem(QString::fromUtf8(title));
     comboBox_->setCurrentIndex(-1);  // nothing chosen until a scale matches
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(comboBox_);
-    layout->addLayout(buttonRow(ensureButton_, cancelButton_));
-    ensureButton_->setDefault(true);
-    connect(ensureButton_, &QPushButton::clicked, this, &ScaleCustomWindowController::ensureButtonClick);
-    connect(cancelButton_, &QPushButton::clicked, this, &ScaleCustomWindowController::cancelButtonClick);
-    setFixedSize(260, 100);
+    layout->addLayout(buttonRow());
 }
 
 void ScaleCustomWindowController::setScale(double scale) {
@@ -102,14 +102,8 @@ void ScaleCustomWindowController::setScale(double scale) {
         comboBox_->setCurrentIndex(*item);
 }
 
-void ScaleCustomWindowController::ensureButtonClick() {
-    if (ensureBlock)
-        ensureBlock(comboBox_->currentText());
-}
-
-void ScaleCustomWindowController::cancelButtonClick() {
-    if (closeBlock)
-        closeBlock();
+QString ScaleCustomWindowController::answerText() const {
+    return comboBox_->currentText();
 }
 
 }  // namespace docview

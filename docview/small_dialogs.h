@@ -8,12 +8,39 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
 namespace docview {
 
-class GoToPageWindowController : public QDialog {
+// An OK and a cancel button; OK hands out the dialog's text, cancel only
+// says so. Closing is left to whoever set the blocks.
+class AnswerDialog : public QDialog {
+    Q_OBJECT
+public:
+    QPushButton* ensureButton() const { return ensureButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+
+    std::function<void(const QString& text)> ensureBlock;
+    std::function<void()> closeBlock;
+
+    void ensureButtonClick();
+    void cancelButtonClick();
+
+protected:
+    explicit AnswerDialog(QWidget* parent);
+    // The text OK hands out.
+    virtual QString answerText() const = 0;
+    // The row of the two buttons, for the subclass's layout.
+    QHBoxLayout* buttonRow();
+
+private:
+    QPushButton* ensureButton_;
+    QPushButton* cancelButton_;
+};
+
+class GoToPageWindowController : public AnswerDialog {
     Q_OBJECT
 public:
     explicit GoToPageWindowController(QWidget* parent = nullptr);
@@ -24,27 +51,17 @@ public:
     int maxNum() const { return maxNum_; }
 
     QLineEdit* pageTextField() const { return pageTextField_; }
-    QPushButton* ensureButton() const { return ensureButton_; }
-    QPushButton* cancelButton() const { return cancelButton_; }
-
-    // OK: the field's text. Cancel: nothing.
-    std::function<void(const QString& text)> ensureBlock;
-    std::function<void()> closeBlock;
-
-    void ensureButtonClick();
-    void cancelButtonClick();
 
 protected:
+    QString answerText() const override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QLineEdit* pageTextField_;
-    QPushButton* ensureButton_;
-    QPushButton* cancelButton_;
     int maxNum_ = 0;
 };
 
-class ScaleCustomWindowController : public QDialog {
+class ScaleCustomWindowController : public AnswerDialog {
     Q_OBJECT
 public:
     explicit ScaleCustomWindowController(QWidget* parent = nullptr);
@@ -55,20 +72,12 @@ public:
     double scale() const { return scale_; }
 
     QComboBox* comboBox() const { return comboBox_; }
-    QPushButton* ensureButton() const { return ensureButton_; }
-    QPushButton* cancelButton() const { return cancelButton_; }
 
-    // OK: the box's text, chosen or typed. Cancel: nothing.
-    std::function<void(const QString& text)> ensureBlock;
-    std::function<void()> closeBlock;
-
-    void ensureButtonClick();
-    void cancelButtonClick();
+protected:
+    QString answerText() const override;
 
 private:
     QComboBox* comboBox_;
-    QPushButton* ensureButton_;
-    QPushButton* cancelButton_;
     double scale_ = 1.0;
 };
 
