@@ -469,8 +469,11 @@ TEST_F(Operations, ExitNoteModelClearsTheToolButLeavesTheStrip) {
     FakeToolHost host(log, editor);
     ops->setToolHost(&host);
     PostilTypeModel::shareInstance().setPostilType(PostilTypeNote | PostilTypeNoteDragged);
+    PostilTypeModel::shareInstance().setHighlightColorStr("#123456");
     ops->exitNoteModel();
     EXPECT_EQ(PostilTypeModel::shareInstance().postilType(), 0u);
+    // Styles are kept across tool changes and tab switches.
+    EXPECT_EQ(PostilTypeModel::shareInstance().highlightColorStr(), "#123456");
     EXPECT_EQ(log.events, (Events{"hide stroke", "hide color", "hide shape", "cancelAll", "cursor"}));
     // Also without any widgets (a tab whose tool strip was never made).
     ops->setToolHost(nullptr);
