@@ -1,4 +1,5 @@
 #include "shell/app_delegate.h"
+#include "shell/home_wiring.h"
 
 #include "platform/alerter.h"
 #include "platform/self_update.h"
@@ -71,6 +72,7 @@ MainWindowController* AppDelegate::mainWindowController() {
         ownsWindow_ = true;
         window_->setDelegate(this);
         buildMenu(window_->menuBar());
+        installHomeCommands(*window_);
     }
     return window_;
 }

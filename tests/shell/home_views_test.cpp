@@ -475,3 +475,44 @@ TEST(AppCommands, LogCopyReplacesAndFolders) {
 }
 
 }  // namespace
+
+// ---- the home tab in the main window
+
+#include "shell/home_wiring.h"
+#include "shell/main_window_controller.h"
+#include "shell/menu_commands.h"
+
+namespace {
+
+TEST_F(HomeViews, WindowKeysAndUserButton) {
+    MainWindowController window;
+    window.windowDidLoad();
+    installHomeCommands(window);
+    window.resize(900, 600);
+    window.show();
+    HeadView* header = window.headView();
+    auto* list = window.contentView()->findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    auto* suggestions = window.headView()->findChild<SearchSuggestions*>();
+    ASSERT_TRUE(suggestions);
+    header->setIsSearching(true);
+    suggestions->applyAnswer(0, QStringLiteral("q"), R"([{"title":"a","p_code":"1"},{"title":"b","p_code":"2"}])");
+    suggestions->showList();
+    ASSERT_TRUE(window.keyDown);
+    EXPECT_TRUE(window.keyDown(kKeyDown, nullptr));
+    EXPECT_TRUE(window.keyDown(kKeyDown, nullptr));
+    EXPECT_TRUE(window.keyDown(kKeyDown, nullptr));
+    EXPECT_EQ(suggestions->searchRowIndex(), 2);
+    EXPECT_TRUE(window.keyDown(kKeyUp, nullptr));
+    EXPECT_EQ(suggestions->searchRowIndex(), 1);
+
+    // The user button shows one account page, over everything.
+    EXPECT_FALSE(header->userbutton()->isHidden());
+    header->fileclick(3);
+    header->fileclick(3);
+    const auto pages = window.contentView()->findChildren<service::web::AccountViewController*>();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0]->geometry(), window.contentView()->rect());
+}
+
+}  // namespace
