@@ -270,6 +270,52 @@ void house(QPainter& p, const QColor& c) {
     p.drawRect(QRectF(10, 19, 20, 16));
 }
 
+// The header's buttons: an open folder, a cloud, a person, a magnifier.
+void openFolder(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2.5));
+    QPainterPath back;
+    back.moveTo(6, 32);
+    back.lineTo(6, 9);
+    back.lineTo(15, 9);
+    back.lineTo(18, 13);
+    back.lineTo(31, 13);
+    back.lineTo(31, 18);
+    p.drawPath(back);
+    QPainterPath front;
+    front.moveTo(6, 32);
+    front.lineTo(11, 18);
+    front.lineTo(36, 18);
+    front.lineTo(31, 32);
+    front.closeSubpath();
+    p.drawPath(front);
+}
+
+void cloud(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2.5));
+    QPainterPath shape;
+    shape.moveTo(11, 30);
+    shape.arcTo(QRectF(4, 18, 12, 12), 270, -180);
+    shape.arcTo(QRectF(10, 9, 18, 18), 160, -150);
+    shape.arcTo(QRectF(24, 16, 13, 14), 90, -180);
+    shape.closeSubpath();
+    p.drawPath(shape);
+}
+
+void user(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2.5));
+    p.drawEllipse(QRectF(13, 6, 14, 14));
+    QPainterPath body;
+    body.moveTo(7, 35);
+    body.cubicTo(7, 22, 33, 22, 33, 35);
+    p.drawPath(body);
+}
+
+void magnifier(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 4));
+    p.drawEllipse(QRectF(6, 6, 20, 20));
+    p.drawLine(QPointF(23, 23), QPointF(34, 34));
+}
+
 std::map<std::string, Picture> pictures() {
     std::map<std::string, Picture> all;
     const QSize tool(40, 40);
@@ -278,6 +324,7 @@ std::map<std::string, Picture> pictures() {
         {"wavyline_tool", wavyline},   {"pen_tool", penTool},        {"shape_tool", shapeTool},
         {"note_tool", noteTool},       {"shape_rectangular", rectangle}, {"shape_circle", circle},
         {"shape_straightline", straightLine}, {"shape_arrow", arrow},    {"icon_note", noteTool},
+        {"icon_open_file", openFolder}, {"icon_cloud", cloud}, {"icon_user", user},
     };
     for (const auto& [stem, draw] : toolDrawings) {
         all[std::string(stem) + "_normal.png"] = {tool, draw, kGrey};
@@ -292,11 +339,12 @@ std::map<std::string, Picture> pictures() {
     all["notepostil.png"] = {tool, badge, {}};
     all["note_pen.png"] = {QSize(20, 20), penCursor, QColor(0xFF, 0x66, 0x30)};
     all["icon_add.png"] = {tool, plus, kGrey};
+    all["icon_search_normal.png"] = {tool, magnifier, QColor(0x99, 0x99, 0x99)};
     all["icon_add_highlight.png"] = {tool, plus, kBlue};
     const std::pair<const char*, QColor> formats[] = {
         {"doc", QColor(0x2B, 0x6C, 0xD9)}, {"pdf", QColor(0xE0, 0x3C, 0x31)}, {"ppt", QColor(0xE8, 0x7A, 0x1E)},
         {"xls", QColor(0x1E, 0x9E, 0x55)}, {"zip", QColor(0x8A, 0x6A, 0x3C)}, {"xdf", QColor(0x15, 0x7F, 0xFB)},
-        {"unknown", QColor(0x99, 0x99, 0x99)},
+        {"unknown", QColor(0x99, 0x99, 0x99)}, {"txt", QColor(0x55, 0x55, 0x55)},
     };
     for (const auto& [format, colour] : formats)
         all["doc_action_" + std::string(format) + ".png"] = {tool, sheet, colour};
