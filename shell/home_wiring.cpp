@@ -65,7 +65,7 @@ public:
         if (tag == 1)
             openFile();
         else if (tag == 2)
-            window_->clickButtonWithType(QStringLiteral("box"));
+            window_->cloudFileWithToolView(nullptr);  // the bundled search page in a web tab
         else if (tag == 3)
             window_->clickButtonWithType(MainWindowController::accountPageWord());
     }
