@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
@@ -116,6 +117,15 @@ public:
             addToCollection(doc);
         else if (action == QLatin1String("option"))
             showSetupView();
+        else if (action == QLatin1String("exportLogFile"))
+            exportLogFile();
+    }
+
+    void exportLogFile() {
+        FileChooser::shared().chooseSaveFile(window_, exportLogRequest(), [](std::optional<QString> path) {
+            if (path)
+                copyLogFile(logFilePath(), *path);  // failures are not reported
+        });
     }
 
     void gotoPage(docview::MuDocumentController* doc) {
@@ -189,12 +199,26 @@ public:
     void connectMenus(QMenuBar* bar) {
         if (!bar)
             return;
+        // The commands the window's menu has no item for yet.
+        QMenu* tools = bar->addMenu(QStringLiteral("工具"));
+        for (const char* action : {"option", "exportLogFile"}) {
+            for (const MenuEntry& e : menuEntries()) {
+                if (e.action == QLatin1String(action)) {
+                    QAction* item = tools->addAction(e.title);
+                    item->setShortcut(e.shortcut);
+                    const QString name = e.action;
+                    connect(item, &QAction::triggered, this, [this, name] { runAction(name); });
+                }
+            }
+        }
         QHash<QString, QString> actionByTitle;
         for (const MenuEntry& e : menuEntries())
             if (!e.action.isEmpty())
                 actionByTitle.insert(e.title, e.action);
         for (QAction* menu : bar->actions()) {
             if (!menu->menu())
+                continue;
+            if (menu->menu() == tools)
                 continue;
             for (QAction* item : menu->menu()->actions()) {
                 const QString action = actionByTitle.value(item->text());

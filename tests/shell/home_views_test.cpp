@@ -479,6 +479,8 @@ TEST(AppCommands, LogCopyReplacesAndFolders) {
 // ---- the home tab in the main window
 
 #include "shell/home_wiring.h"
+#include <QAction>
+#include <QMenuBar>
 #include "shell/main_window_controller.h"
 #include "shell/menu_commands.h"
 
@@ -513,6 +515,46 @@ TEST_F(HomeViews, WindowKeysAndUserButton) {
     const auto pages = window.contentView()->findChildren<service::web::AccountViewController*>();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0]->geometry(), window.contentView()->rect());
+}
+
+}  // namespace
+
+namespace {
+
+struct FakeChooser : FileChooser {
+    std::optional<QString> answer;
+    std::vector<QString> titles;
+    void chooseOpenFile(QWidget*, const OpenRequest&, Done done) override { done(answer); }
+    void chooseSaveFile(QWidget*, const SaveRequest& r, Done done) override {
+        titles.push_back(r.title);
+        done(answer);
+    }
+};
+
+TEST_F(HomeViews, MenuExportsTheLog) {
+    QFile log(logFilePath());
+    QDir().mkpath(QFileInfo(log).absolutePath());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("trace\n");
+    log.close();
+    auto chooser = std::make_unique<FakeChooser>();
+    FakeChooser* fake = chooser.get();
+    fake->answer = QString::fromStdString(temp("out.log"));
+    FileChooser::setShared(std::move(chooser));
+    MainWindowController window;
+    window.windowDidLoad();
+    installHomeCommands(window);
+    QAction* exportItem = nullptr;
+    for (QAction* a : window.menuBar()->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("导出日志…"))
+            exportItem = a;
+    ASSERT_TRUE(exportItem);
+    exportItem->trigger();
+    EXPECT_EQ(fake->titles, std::vector<QString>{QStringLiteral("选择路径去保存日志文件")});
+    QFile out(*fake->answer);
+    FileChooser::setShared(nullptr);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), "trace\n");
 }
 
 }  // namespace
