@@ -4,8 +4,11 @@
 #include "clouddisk/vorla_disk_view_controller.h"
 #include "docview/mu_document_controller.h"
 #include "docview/service_opener.h"
+#include "engine/annotation-file/ini_parser_tool.h"
 #include "engine/pages/mu_text_select_view.h"
 #include "platform/paths.h"
+#include "service/account_tool.h"
+#include "service/postil_sync.h"
 #include "shell/app_delegate.h"
 #include "shell/instance_guard.h"
 
@@ -43,6 +46,10 @@ int main(int argc, char** argv) {
     docview::MuDocumentController::setOpenerFactory(docview::makeServiceOpener);
     annotations::installDocumentNoteTools();
     pages::MuTextSelectView::install();
+    // Annotations of the service's documents are reported to it as they
+    // change, with the login token of the moment.
+    annotation_file::INIParserTool::setReporter(
+        std::make_shared<service::PostilSync>([] { return service::AccountTool::tokenID(); }));
 
     shell::AppDelegate delegate;
     // The cloud-disk tab, made the first time it is asked for.
