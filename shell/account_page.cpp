@@ -1,14 +1,10 @@
 #include "shell/account_page.h"
 
-#include "platform/self_update.h"
 #include "platform/user_defaults.h"
 #include "service/account_tool.h"
 #include "service/service_addresses.h"
-#include "service/web/service_panel.h"
 
-#include <QEvent>
 #include <QUrl>
-#include <QWidget>
 
 namespace shell {
 
@@ -22,62 +18,26 @@ QString accountPageAct() {
     return act.empty() ? QStringLiteral("user_center") : QString::fromStdString(act);
 }
 
-AccountPage::AccountPage(QWidget* content) : QObject(content), content_(content) {
-    content->installEventFilter(this);
-    checkForUpdates = [] { platform::SelfUpdater::checkForUpdates(); };
-}
-
-AccountPage::~AccountPage() = default;
-
-service::web::AccountViewController* AccountPage::accountVC() {
-    if (host_)
-        return host_;
+service::web::ServicePanel* AccountPage::makeHost(OpenBlock open) {
     auto* host = new service::web::AccountViewController;
-    host->hide();
-    host_ = host;
-    QPointer<AccountPage> self(this);
-    host->closeclick = [self] {
-        if (self)
-            self->closePage();
-    };
-    host->setOpenFile([self](const QString& path, bool open) {
-        if (!self)
-            return;
-        self->closePage();
-        if (open && self->openDocumentWithFilePath)
-            self->openDocumentWithFilePath(path);
-        else if (!open && self->openFindwithurl)
-            self->openFindwithurl(path);
-    });
-    host->startUpdate = [self] {
-        if (!self)
-            return;
-        if (self->checkForUpdates)
-            self->checkForUpdates();
-        self->closePage();
-    };
-    host->loginExit = [self] {
-        if (self && self->closeVorlaDiskVC)
-            self->closeVorlaDiskVC();
-    };
+    host->setOpenFile(std::move(open));
     return host;
 }
 
-bool AccountPage::isShown() const {
-    return host_ && host_->parentWidget() && content_ && host_->parentWidget() == content_;
+service::web::AccountViewController* AccountPage::accountVC() {
+    return static_cast<service::web::AccountViewController*>(host());
+}
+
+service::web::AccountViewController* AccountPage::currentHost() const {
+    return static_cast<service::web::AccountViewController*>(currentPanel());
 }
 
 void AccountPage::openAccountPageWithUrl(const QString& address) {
-    if (!content_)
+    // The account page loads as soon as it gets its address, so a shown
+    // page is left alone.
+    if (isShown() || !showHost())
         return;
-    service::web::AccountViewController* host = accountVC();
-    if (isShown())
-        return;
-    host->setParent(content_);
-    host->setGeometry(content_->rect());
-    host->show();
-    host->raise();
-    host->setUrl(address);
+    accountVC()->setUrl(address);
 }
 
 void AccountPage::openWithCurrentToken(bool windowHasChildWindow, bool contentCovered) {
@@ -85,23 +45,6 @@ void AccountPage::openWithCurrentToken(bool windowHasChildWindow, bool contentCo
         return;
     openAccountPageWithUrl(
         accountPageAddress(service::ServiceAddresses::clientApi(), accountPageAct(), service::AccountTool::tokenID()));
-}
-
-void AccountPage::closePage() {
-    if (!host_)
-        return;
-    QPointer<service::web::AccountViewController> host = host_;
-    host_ = nullptr;
-    host->hide();
-    host->setParent(nullptr);
-    // The page's own command may be running inside the host: it goes later.
-    host->deleteLater();
-}
-
-bool AccountPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == content_ && event->type() == QEvent::Resize && isShown())
-        host_->setGeometry(content_->rect());
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace shell

@@ -256,7 +256,7 @@ void AppDelegate::buildMenu(QMenuBar* bar) {
                            Entry{deleteCollectionItem, "删除收藏", {}}, Entry{showCollectionItem, "显示收藏", {}}})
         make(collections, e);
     QMenu* window = bar->addMenu(QStringLiteral("窗口"));
-    make(window, {maxSizeItem, "最大化", {}});
+    make(window, {maxSizeItem, "进入全屏幕", QKeySequence::FullScreen});
     // The window opens on the home tab.
     showHomeView();
     hiddenAddCollectionItem();

@@ -2,6 +2,7 @@
 
 #include "docview/mu_document_controller.h"
 #include "docview/small_dialogs.h"
+#include "service/account_tool.h"
 #include "service/store/sql_tool.h"
 #include "shell/account_page.h"
 #include "shell/app_commands.h"
@@ -9,9 +10,11 @@
 #include "shell/main_window_controller.h"
 #include "shell/menu_commands.h"
 #include "shell/setup_controler.h"
+#include "shell/version_page.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QHash>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +37,7 @@ class HomeCommands : public QObject, public MainDelegate {
 public:
     explicit HomeCommands(MainWindowController& window)
         : QObject(&window), window_(&window), account_(new AccountPage(window.contentView())),
+          version_(new VersionPage(window.contentView())),
           suggestions_(new SearchSuggestions(window.headView(), window.contentView())) {
         suggestions_->setupDocWebViewUrl = [this](const QString& a) { window_->setupDocWebViewUrl(a); };
         window.headView()->showUserButton();
@@ -43,10 +47,14 @@ public:
             suggestions_->hideList();
             HistoryVCmenuClick(tag);
         };
-        account_->openDocumentWithFilePath = [this](const QString& p) { window_->openDocumentWithFilePath(p); };
-        account_->openFindwithurl = [](const QString& p) { shell::openFindwithurl(p); };
-        account_->closeVorlaDiskVC = [this] { window_->closeVorlaDiskVC(); };
+        for (OverlayPage* page : {static_cast<OverlayPage*>(account_), static_cast<OverlayPage*>(version_)}) {
+            page->openDocumentWithFilePath = [this](const QString& p) { window_->openDocumentWithFilePath(p); };
+            page->openFindwithurl = [](const QString& p) { shell::openFindwithurl(p); };
+            page->closeVorlaDiskVC = [this] { window_->closeVorlaDiskVC(); };
+        }
         window.openAccountPage = [this] { account_->openWithCurrentToken(window_->hasChildWindow(), false); };
+        window.openVersionViewWithUrl = [this](const QString& a) { version_->openVersionViewWithUrl(a); };
+        window.homeViewMade = [this](HistoryViewController* home) { adoptHome(home); };
         window.openFile = [this] { openFile(); };
         window.keyDown = [this](int code, QKeyEvent*) { return keyDown(code); };
         window.collectionVC()->setDelegate(this);
@@ -69,6 +77,25 @@ public:
             window_->cloudFileWithToolView(nullptr);  // the bundled search page in a web tab
         else if (tag == 3)
             window_->clickButtonWithType(MainWindowController::accountPageWord());
+    }
+
+    // The version and update page, unless a dialog or another page lies
+    // over the window; without a token the start-up request goes first and
+    // the page opens after its answer, whatever it was.
+    void ChecktheUpdate() {
+        suggestions_->hideList();
+        if (window_->hasChildWindow(version_->currentHost()))
+            return;
+        QPointer<HomeCommands> self(this);
+        auto open = [self] {
+            if (self && self->window_->openVersionViewWithUrl)
+                self->window_->openVersionViewWithUrl(updatePageAddressForToken(service::AccountTool::tokenID()));
+        };
+        if (!service::AccountTool::tokenID().isEmpty()) {
+            open();
+            return;
+        }
+        service::AccountTool::start5RequestWithDoneBlock([open](bool) { open(); });
     }
 
     void openFile() {
@@ -119,6 +146,28 @@ public:
             showSetupView();
         else if (action == QLatin1String("exportLogFile"))
             exportLogFile();
+        else if (action == QLatin1String("openFile"))
+            openFile();
+        else if (action == QLatin1String("ChecktheUpdate"))
+            ChecktheUpdate();
+        else if (action == QLatin1String("quit") || action == QLatin1String("close"))
+            window_->close();  // the application ends with its last window
+        else if (const auto command = windowCommands().find(action); command != windowCommands().end())
+            (window_->*command.value())();
+    }
+
+    // The window's own commands by action name.
+    static const QHash<QString, void (MainWindowController::*)()>& windowCommands() {
+        static const QHash<QString, void (MainWindowController::*)()> commands = {
+            {QStringLiteral("closeFile"), &MainWindowController::closeFile},
+            {QStringLiteral("MinSize"), &MainWindowController::MinSize},
+            {QStringLiteral("MaxSize"), &MainWindowController::MaxSize},
+            {QStringLiteral("reduction"), &MainWindowController::reduction},
+            {QStringLiteral("visitWebsite"), &MainWindowController::visitWebsite},
+            {QStringLiteral("feedbackTheProblem"), &MainWindowController::feedbackTheProblem},
+            {QStringLiteral("handbook"), &MainWindowController::handbook},
+        };
+        return commands;
     }
 
     void exportLogFile() {
@@ -196,35 +245,63 @@ public:
         sheet->open();
     }
 
+    // Every entry of the menu table runs its action: the window's menu
+    // items by their titles. Commands that need no document and that the
+    // window's menu has no item for are added where the table puts them (a
+    // missing menu is made); the document commands stay to the window's
+    // items, which it enables by the selected tab.
     void connectMenus(QMenuBar* bar) {
         if (!bar)
             return;
-        // The commands the window's menu has no item for yet.
-        QMenu* tools = bar->addMenu(QStringLiteral("工具"));
-        for (const char* action : {"option", "exportLogFile"}) {
-            for (const MenuEntry& e : menuEntries()) {
-                if (e.action == QLatin1String(action)) {
-                    QAction* item = tools->addAction(e.title);
-                    item->setShortcut(e.shortcut);
-                    const QString name = e.action;
-                    connect(item, &QAction::triggered, this, [this, name] { runAction(name); });
+        const std::vector<MenuEntry> entries = menuEntries();
+        auto menuNamed = [bar](const QString& title) -> QMenu* {
+            for (QAction* a : bar->actions())
+                if (a->menu() && a->text() == title)
+                    return a->menu();
+            return nullptr;
+        };
+        auto itemNamed = [](QMenu* menu, const QString& title) -> QAction* {
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator() && a->text() == title)
+                    return a;
+            return nullptr;
+        };
+        auto itemAnywhere = [bar, itemNamed](const QString& title) -> QAction* {
+            for (QAction* a : bar->actions())
+                if (a->menu())
+                    if (QAction* item = itemNamed(a->menu(), title))
+                        return item;
+            return nullptr;
+        };
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const MenuEntry& e = entries[i];
+            if (e.action.isEmpty())
+                continue;
+            QAction* item = itemAnywhere(e.title);
+            if (!item && e.document)
+                continue;
+            if (!item) {
+                QMenu* menu = menuNamed(e.menu);
+                if (!menu) {
+                    // Before the first later menu of the table the bar has.
+                    QAction* before = nullptr;
+                    for (size_t j = i + 1; j < entries.size() && !before; ++j)
+                        if (QMenu* later = menuNamed(entries[j].menu); later && entries[j].menu != e.menu)
+                            before = later->menuAction();
+                    menu = new QMenu(e.menu, bar);
+                    bar->insertMenu(before, menu);
                 }
+                // Before the next entry of the same menu that is there.
+                QAction* before = nullptr;
+                for (size_t j = i + 1; j < entries.size() && !before && entries[j].menu == e.menu; ++j)
+                    if (!entries[j].action.isEmpty())
+                        before = itemNamed(menu, entries[j].title);
+                item = new QAction(e.title, menu);
+                item->setShortcut(e.shortcut);
+                menu->insertAction(before, item);
             }
-        }
-        QHash<QString, QString> actionByTitle;
-        for (const MenuEntry& e : menuEntries())
-            if (!e.action.isEmpty())
-                actionByTitle.insert(e.title, e.action);
-        for (QAction* menu : bar->actions()) {
-            if (!menu->menu())
-                continue;
-            if (menu->menu() == tools)
-                continue;
-            for (QAction* item : menu->menu()->actions()) {
-                const QString action = actionByTitle.value(item->text());
-                if (!action.isEmpty() && action != QLatin1String("closeFile"))
-                    connect(item, &QAction::triggered, this, [this, action] { runAction(action); });
-            }
+            const QString action = e.action;
+            connect(item, &QAction::triggered, this, [this, action] { runAction(action); });
         }
     }
 
@@ -257,7 +334,7 @@ public:
             window_->openDocumentWithFilePath(QString::fromStdString(m.fileRealPath), turn);
     }
     void showVorlaDiskView() override { window_->showVorlaDiskView(); }
-    void showVersionView() override { window_->clickButtonWithType(QStringLiteral("upd")); }
+    void showVersionView() override { ChecktheUpdate(); }
     void showSetupView() override {
         if (setup_) {
             setup_->open();
@@ -293,6 +370,7 @@ public:
 private:
     MainWindowController* window_;
     AccountPage* account_;
+    VersionPage* version_;
     SearchSuggestions* suggestions_;
     QPointer<SetupControler> setup_;
 };

@@ -12,6 +12,7 @@
 #include "service/doc_description.h"
 #include "service/service_addresses.h"
 #include "service/web/doc_web_view_controller.h"
+#include "shell/app_commands.h"
 #include "shell/open_request.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -34,6 +36,9 @@ constexpr int kHeaderTop = 30;
 constexpr int kStackTopWithHeader = 70;
 constexpr int kStackTopDocument = 30;
 constexpr const char* kLoadingTitle = "加载中，请稍后";
+// The handbook's document on the service, unless the setting names another.
+constexpr const char* kDefaultHandbookCode = "1";
+constexpr int kMinimiseAfterFullScreenMs = 1000;
 
 void alert(QWidget* window, const char* text) {
     platform::Alerter::showAlert(window, QString::fromUtf8(text));
@@ -127,6 +132,19 @@ QString updatePageAddress(const QString& clientApi, const QString& token, const 
         .arg(clientApi, enc(token), enc(current), enc(latest));
 }
 
+QString updatePageAddressForToken(const QString& token) {
+    const QString latest = service::DocBase64::textFromBase64String(QString::fromStdString(
+                               platform::UserDefaults::standard().string(service::AccountTool::kNewVersionKey)))
+                               .value_or(QString());
+    return updatePageAddress(service::ServiceAddresses::clientApi(), token, QCoreApplication::applicationVersion(),
+                             latest);
+}
+
+QString handbookCode() {
+    const std::string code = platform::UserDefaults::standard().string("handbookCode");
+    return code.empty() ? QString::fromLatin1(kDefaultHandbookCode) : QString::fromStdString(code);
+}
+
 QString MainWindowController::accountPageWord() {
     const std::string word = platform::UserDefaults::standard().string("accountPageWord");
     return word.empty() ? QStringLiteral("usr") : QString::fromStdString(word);
@@ -150,6 +168,7 @@ protected:
 }  // namespace
 
 MainWindowController::MainWindowController(QWidget* parent) : QMainWindow(parent) {
+    scheduler_ = [this](int ms, std::function<void()> task) { QTimer::singleShot(ms, this, std::move(task)); };
     setWindowTitle(QStringLiteral("Nuvex"));
     setMinimumSize(640, 400);
     auto* content = new ContentView;
@@ -220,13 +239,22 @@ void MainWindowController::setupUI() {
 }
 
 void MainWindowController::setupDefaultTab() {
-    auto controller = std::make_unique<TabController>();
-    controller->role = TabController::Role::Home;
-    controller->view = new HistoryViewController;
     auto* item = new KLVTabBarItem;
     item->setTitleText(QString::fromUtf8(kHomeTitle));
     item->setItemType(QStringLiteral("WEB-HOME"));
-    addTab(std::move(controller), item);
+    addTab(newHomeController(), item);
+}
+
+std::unique_ptr<TabController> MainWindowController::newHomeController() {
+    auto controller = std::make_unique<TabController>();
+    controller->role = TabController::Role::Home;
+    auto* home = new HistoryViewController;
+    controller->view = home;
+    // Whoever answers the home page's requests takes every home page, not
+    // only those there when it was installed.
+    if (homeViewMade)
+        homeViewMade(home);
+    return controller;
 }
 
 void MainWindowController::setupFirstLaunched() {
@@ -521,30 +549,37 @@ void MainWindowController::setupDocWebViewUrl(const QString& address) {
     }
     if (route.kind == AddressRoute::Kind::Nothing)
         return;
-    auto* web = new service::web::DOCWebViewController;
-    web->setUrlStr(address);
-    web->setFirstPage(false);
+    service::web::DOCWebViewController* web = openWebTab(address, QStringLiteral("云文档"), false);
     QPointer<MainWindowController> self(this);
-    web->webclick = [self](const QString& link) {
-        if (self)
-            self->setupDocWebViewUrl(link);
-    };
     web->clickBlock = [self](const QString& word) {
         if (self)
             self->clickButtonWithType(word);
     };
     web->searchclick = [] {};
     webVC_ = web;
+}
+
+service::web::DOCWebViewController* MainWindowController::openWebTab(const QString& address, const QString& title,
+                                                                     bool firstPage) {
+    auto* web = new service::web::DOCWebViewController;
+    web->setUrlStr(address);
+    web->setFirstPage(firstPage);
+    QPointer<MainWindowController> self(this);
+    web->webclick = [self](const QString& link) {
+        if (self)
+            self->setupDocWebViewUrl(link);
+    };
     auto controller = std::make_unique<TabController>();
     controller->role = TabController::Role::Web;
     controller->view = web;
     auto* item = new KLVTabBarItem;
-    item->setTitleText(QStringLiteral("云文档"));
+    item->setTitleText(title);
     item->setItemType(QStringLiteral("WEB-NORMAL"));
     addTab(std::move(controller), item);
+    return web;
 }
 
-bool MainWindowController::hasChildWindow() const {
+bool MainWindowController::hasChildWindow(const QWidget* besides) const {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this && w->isVisible() && w->parentWidget() == this)
             return true;
@@ -552,7 +587,7 @@ bool MainWindowController::hasChildWindow() const {
     // An overlay page (account, update) stands over the window's own views.
     for (QObject* child : contentView_->children()) {
         auto* w = qobject_cast<QWidget*>(child);
-        if (w && w->isVisible() && !w->isWindow() && w != tabView_ && w != headView_)
+        if (w && w != besides && w->isVisible() && !w->isWindow() && w != tabView_ && w != headView_)
             return true;
     }
     return false;
@@ -565,13 +600,8 @@ void MainWindowController::clickButtonWithType(const QString& word) {
     } else if (word == QLatin1String("upd")) {
         if (hasChildWindow())
             return;
-        const QString latest = service::DocBase64::textFromBase64String(QString::fromStdString(
-                                   platform::UserDefaults::standard().string(service::AccountTool::kNewVersionKey)))
-                                   .value_or(QString());
-        const QString address = updatePageAddress(service::ServiceAddresses::clientApi(), service::AccountTool::tokenID(),
-                                                  QCoreApplication::applicationVersion(), latest);
         if (openVersionViewWithUrl)
-            openVersionViewWithUrl(address);
+            openVersionViewWithUrl(updatePageAddressForToken(service::AccountTool::tokenID()));
     } else if (word == QLatin1String("set")) {
         for (size_t i = 0; i < controllers_.size(); ++i) {
             if (controllers_[i]->role == TabController::Role::Home) {
@@ -579,12 +609,9 @@ void MainWindowController::clickButtonWithType(const QString& word) {
                 return;
             }
         }
-        auto controller = std::make_unique<TabController>();
-        controller->role = TabController::Role::Home;
-        controller->view = new HistoryViewController;
         auto* item = new KLVTabBarItem;
         item->setTitleText(QString::fromUtf8(kHomeTitle));
-        addTab(std::move(controller), item);
+        addTab(newHomeController(), item);
     } else if (word == QLatin1String("fav")) {
         showorHiddenCollectionView();
     } else if (word == QLatin1String("his")) {
@@ -680,6 +707,55 @@ void MainWindowController::closeVorlaDiskVC() {
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------- menu commands
+
+void MainWindowController::closeFile() {
+    // The removal keeps the home tab whatever asks for it.
+    if (KLVTabBarItem* item = tabView_->selectedTabViewItem())
+        tabViewDidRemoved(tabView_, item);
+}
+
+void MainWindowController::MinSize() {
+    if (!isFullScreen_) {
+        showMinimized();
+        return;
+    }
+    // Leaving full screen takes a moment; minimising at once would be
+    // undone by it.
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    QPointer<MainWindowController> self(this);
+    scheduler_(kMinimiseAfterFullScreenMs, [self] {
+        if (self)
+            self->showMinimized();
+    });
+}
+
+void MainWindowController::MaxSize() {
+    if (isFullScreen_)
+        return;
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void MainWindowController::reduction() {
+    if (isFullScreen_)
+        return;
+    setWindowState(windowState() ^ Qt::WindowMaximized);
+}
+
+void MainWindowController::visitWebsite() {
+    const SecondSitePage page = visitWebsitePage(secondSiteAddress(), QCoreApplication::applicationVersion());
+    openWebTab(page.address, page.title, true);
+}
+
+void MainWindowController::feedbackTheProblem() {
+    const SecondSitePage page = feedbackPage(secondSiteAddress(), QCoreApplication::applicationVersion());
+    openWebTab(page.address, page.title, true);
+}
+
+void MainWindowController::handbook() {
+    setupDocWebViewUrl(QStringLiteral("%1/p-%2.html").arg(service::ServiceAddresses::site(), handbookCode()));
 }
 
 // ---------------------------------------------------------------- zoom

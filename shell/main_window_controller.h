@@ -63,11 +63,19 @@ QString bundlePath();
 // versions, each percent-encoded.
 QString updatePageAddress(const QString& clientApi, const QString& token, const QString& current,
                           const QString& latest);
+// The update page's address for a token: the client API of the settings,
+// this program's version and the latest one the service told ("newversion").
+QString updatePageAddressForToken(const QString& token);
+
+// The document code of the handbook: the setting "handbookCode".
+QString handbookCode();
 
 class MainWindowController : public QMainWindow, public KLVTabViewDelegate, public docview::MuToolViewDegate {
     Q_OBJECT
 public:
     using DoneBlock = std::function<void(int index)>;
+    // Runs a task later on the main thread (tests run it when they like).
+    using Scheduler = std::function<void(int milliseconds, std::function<void()> task)>;
 
     explicit MainWindowController(QWidget* parent = nullptr);
     ~MainWindowController() override;
@@ -90,6 +98,9 @@ public:
     void loadXDFFileWithFilePath(const QString& path, const std::function<void(const QString& name)>& callback);
     void setupDocWebViewUrl(const QString& address);
     void addNewTabWithPid(const QString& code) { openDocumentWithPid(code); }
+    // A web tab of the address with that title, its links routed by
+    // setupDocWebViewUrl; `firstPage` as the web view takes it.
+    service::web::DOCWebViewController* openWebTab(const QString& address, const QString& title, bool firstPage);
     void clickButtonWithType(const QString& word);
 
     // ---- panels and tabs
@@ -104,6 +115,23 @@ public:
     void adaptFullScreenToolView();
     // Pinch: above 0.01 one zoom step in, below -0.01 one out, on documents.
     void magnify(double magnification);
+
+    // ---- application menu commands
+    // Closes the selected tab; never the home tab.
+    void closeFile();
+    // Minimises; in full screen, leaves it first and minimises a second
+    // later.
+    void MinSize();
+    // Enters full screen; in full screen nothing.
+    void MaxSize();
+    // Maximised and back; nothing in full screen.
+    void reduction();
+    // The second site's home and help pages in web tabs.
+    void visitWebsite();
+    void feedbackTheProblem();
+    // The handbook as an online document.
+    void handbook();
+    void setScheduler(Scheduler scheduler) { scheduler_ = std::move(scheduler); }
 
     // ---- a document tab's tool bar and annotation messages
     void openFileWithPath(const QString& path, docview::MuToolView* toolView) override;
@@ -144,8 +172,9 @@ public:
     bool isReCoverScreen() const { return isReCoverScreen_; }
     QWidget* diskVC() const { return diskVC_; }
     service::web::DOCWebViewController* webVC() const { return webVC_; }
-    // A dialog or an overlay page stands over the window.
-    bool hasChildWindow() const;
+    // A dialog or an overlay page stands over the window; `besides` (a
+    // page of the caller's own) does not count.
+    bool hasChildWindow(const QWidget* besides = nullptr) const;
 
     // ---- hooks the later shell work and the other tabs fill in
     // The account page (its word, the header's user button).
@@ -154,6 +183,8 @@ public:
     std::function<void(const QString& address)> openVersionViewWithUrl;
     // The open panel (the strip's add button).
     std::function<void()> openFile;
+    // A home page was made for a tab (at start-up or later).
+    std::function<void(HistoryViewController* home)> homeViewMade;
     // The menu and key commands: the key handler's code (keyCodeOf) and the
     // event; true when it consumed the press.
     std::function<bool(int keyCode, QKeyEvent* event)> keyDown;
@@ -188,6 +219,7 @@ private:
 
     enum class DocumentKind { Local, Web, LocalXdf };
     void newDocumentTab(DocumentKind kind, const QString& name, const QString& argument, DoneBlock done);
+    std::unique_ptr<TabController> newHomeController();
     void addTab(std::unique_ptr<TabController> controller, KLVTabBarItem* item);
     int indexOfDocumentByCode(const QString& code) const;
     void layoutContent();
@@ -210,6 +242,7 @@ private:
     bool geometryReady_ = false;
     int wheelRest_ = 0;
     QObject* monitor_ = nullptr;
+    Scheduler scheduler_;
 };
 
 }  // namespace shell
