@@ -6,13 +6,16 @@
 #include "platform/alerter.h"
 #include "platform/service_address.h"
 #include "platform/user_defaults.h"
+#include "service/account_tool.h"
 #include "shell/document_tab.h"
+#include "tests/support/fixture_server/fixture_server.h"
 #include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QUrl>
 
 #include <chrono>
 
@@ -47,6 +50,33 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     return test_support::waitUntil(
         done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }, std::chrono::milliseconds(ms));
 }
+
+// Pumps until the server has had no new request for a moment, so that the
+// follow-ups of an answer (the update file, ...) arrive before it goes.
+inline void waitUntilQuiet(const fixture::FixtureServer& server) {
+    int seen = -1;
+    while (seen != server.requestCount()) {
+        seen = server.requestCount();
+        pumpFor(150);
+    }
+}
+
+// Records the addresses handed to the desktop (browser, file manager)
+// through QDesktopServices::setUrlHandler(scheme, recorder, "open").
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url.toString()); }
+};
+
+// A heartbeat that never beats: no request goes out later on its own.
+class NoHeartbeat : public service::HeartbeatScheduler {
+public:
+    void schedule(std::chrono::seconds, std::function<void()>) override {}
+    void cancel() override {}
+};
 
 // A document controller that opens nothing: "local" reports at once while
 // its view loads (as the document view does), the others when told.

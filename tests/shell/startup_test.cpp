@@ -29,12 +29,6 @@ QString decoded(const char* key) {
     return DocBase64::textFromBase64String(QString::fromStdString(stored(key))).value_or("<undecodable>");
 }
 
-class NoHeartbeat : public service::HeartbeatScheduler {
-public:
-    void schedule(std::chrono::seconds, std::function<void()>) override {}
-    void cancel() override {}
-};
-
 struct Notice {
     QString text, button;
     std::function<void()> pressed;
@@ -48,7 +42,7 @@ protected:
         server.pointServiceAddressesHere();
         service::HttpTool::sharedInstance().reloadNetworkSettings();
         service::HttpTool::sharedInstance().setTransferTimeout(3000);
-        service::AccountTool::setHeartbeatScheduler(std::make_shared<NoHeartbeat>());
+        service::AccountTool::setHeartbeatScheduler(std::make_shared<shell_test::NoHeartbeat>());
         service::setNetworkInterfaceSource([] { return QList<service::NetworkInterfaceInfo>{{"eth0", "0a1b2c3d4e5f", true, false}}; });
         shell::AppDelegate::setNoticePresenter([this](QWidget*, const QString& text, const QString& button,
                                                       std::function<void()> pressed) {
@@ -56,11 +50,7 @@ protected:
         });
     }
     void TearDown() override {
-        int seen = -1;
-        while (seen != server.requestCount()) {
-            seen = server.requestCount();
-            shell_test::pumpFor(150);
-        }
+        shell_test::waitUntilQuiet(server);
         shell::AppDelegate::setNoticePresenter(nullptr);
         service::AccountTool::setHeartbeatScheduler(nullptr);
         service::setNetworkInterfaceSource(nullptr);
@@ -173,17 +163,8 @@ TEST_F(StartupTest, NoticesByTypeDoNotHoldUpStoring) {
     }
 }
 
-// Records the addresses handed to the desktop's browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url.toString()); }
-};
-
 TEST_F(StartupTest, TheUpdateButtonOpensTheDownloadPageAndRunsNothing) {
-    UrlRecorder recorder;
+    shell_test::UrlRecorder recorder;
     QDesktopServices::setUrlHandler("http", &recorder, "open");
     server.onAct(kClientApi, "start5", [](const Request&) {
         return Response::codec(R"({"result":0,"notify_type":3,"notify_msg":"new version"})");
@@ -252,4 +233,3 @@ TEST(StartupAnswer, ReadsAnyBytesWithoutGuessing) {
 
 }  // namespace
 
-#include "startup_test.moc"

@@ -36,21 +36,6 @@ using service::web::VersionViewController;
 
 const QByteArray kClientApi = "/api/client_api2.php";
 
-class NoHeartbeat : public service::HeartbeatScheduler {
-public:
-    void schedule(std::chrono::seconds, std::function<void()>) override {}
-    void cancel() override {}
-};
-
-// Records what is handed to the desktop (browser, file manager).
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url.toString()); }
-};
-
 void storeCoded(const char* key, const QString& plain) {
     platform::UserDefaults::standard().setValue(key, service::DocBase64::base64StringFromText(plain).toStdString());
 }
@@ -121,7 +106,7 @@ protected:
         // The start-up's update file says what the defaults say already.
         server.on("GET", "/vorlapod/Mac_update.txt",
                   [](const Request&) { return fixture::Response::codec(R"({"Latest":"3.0"})"); });
-        service::AccountTool::setHeartbeatScheduler(std::make_shared<NoHeartbeat>());
+        service::AccountTool::setHeartbeatScheduler(std::make_shared<shell_test::NoHeartbeat>());
         WindowCommands::SetUp();
         server.pointServiceAddressesHere();
         // The page's web view has no reason to trust the test authority.
@@ -131,13 +116,7 @@ protected:
         storeCoded(service::AccountTool::kNewVersionKey, QStringLiteral("3.0"));
     }
     void TearDown() override {
-        // Let the start-up's follow-ups (the update file) arrive before the
-        // server goes.
-        int seen = -1;
-        while (seen != server.requestCount()) {
-            seen = server.requestCount();
-            shell_test::pumpFor(100);
-        }
+        shell_test::waitUntilQuiet(server);
         service::AccountTool::setHeartbeatScheduler(nullptr);
         WindowCommands::TearDown();
     }
@@ -214,7 +193,7 @@ TEST_F(UpdatePage, APropertiesWindowBlocksItAndAShownPageOnlyTakesTheAddress) {
 
 TEST_F(UpdatePage, ItsCommandsUpdateShowAFolderOrOpenAndCloseThePage) {
     storeCoded(service::AccountTool::kTokenKey, QStringLiteral("t"));
-    UrlRecorder browser, files;
+    shell_test::UrlRecorder browser, files;
     QDesktopServices::setUrlHandler("http", &browser, "open");
     QDesktopServices::setUrlHandler("file", &files, "open");
     test_support::TempDir dir;
@@ -390,4 +369,3 @@ TEST_F(WindowCommands, EachCommandHasOneMenuItem) {
 
 }  // namespace
 
-#include "window_commands_test.moc"
