@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QHash>
 #include <QJsonArray>
 #include <QMenu>
 #include <QMenuBar>
@@ -358,6 +359,17 @@ TEST_F(WindowCommands, EachCommandHasOneMenuItem) {
         SCOPED_TRACE(e.action.toStdString());
         item(e.title);
     }
+    // Two items of one key would leave the key to neither.
+    QHash<QString, QString> byKey;
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->menu())
+            for (QAction* a : menu->menu()->actions())
+                for (const QKeySequence& key : a->shortcuts()) {
+                    const QString text = key.toString();
+                    EXPECT_FALSE(byKey.contains(text)) << text.toStdString() << ": " << a->text().toStdString()
+                                                       << " and " << byKey.value(text).toStdString();
+                    byKey.insert(text, a->text());
+                }
     // Opening comes first in the file menu.
     QMenu* file = nullptr;
     for (QAction* menu : window.menuBar()->actions())
