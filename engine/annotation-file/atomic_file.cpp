@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,19 @@ namespace {
 std::function<void()>& beforeRenameHook() {
     static std::function<void()> hook;
     return hook;
+}
+
+std::function<void(std::uint64_t)>& beforeReadHook() {
+    static std::function<void(std::uint64_t)> hook;
+    return hook;
+}
+
+// A file that another program rewrites continuously is given up after this
+// many reads rather than read forever.
+constexpr int kReadPasses = 4;
+
+bool sameVersion(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 std::string describe(const std::string& what, int error) {
@@ -35,8 +47,9 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-FileBytes readWholeFile(const std::string& path) {
-    FileBytes out;
+ReadOutcome readFileInPieces(const std::string& path, const std::function<void(std::uint64_t)>& begin,
+                             const std::function<void(std::string_view)>& piece) {
+    ReadOutcome out;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -44,69 +57,68 @@ FileBytes readWholeFile(const std::string& path) {
         out.error = std::strerror(error);
         return out;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
         out.status = ReadStatus::Unreadable;
-        out.error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+        out.error = S_ISDIR(before.st_mode) ? "is a folder" : "not a regular file";
         ::close(fd);
         return out;
     }
-    out.status = ReadStatus::Ok;
-    // One allocation for the usual case; the loop still copes with a file
-    // that grows while it is read.
-    out.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    out.status = ReadStatus::Unreadable;
+    out.error = "the file kept changing while it was read";
+    // Small enough to stay in the processor's cache while it is parsed.
     char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            out.status = ReadStatus::Unreadable;
+    for (int pass = 0; pass < kReadPasses; ++pass) {
+        begin(static_cast<std::uint64_t>(before.st_size));
+        std::uint64_t offset = 0;
+        bool failed = false;
+        for (;;) {
+            if (auto& hook = beforeReadHook())
+                hook(offset);
+            ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(offset));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                failed = true;
+                break;
+            }
+            if (n == 0)
+                break;
+            piece(std::string_view(buffer, static_cast<std::size_t>(n)));
+            offset += static_cast<std::uint64_t>(n);
+        }
+        struct stat after {};
+        if (failed || ::fstat(fd, &after) != 0) {
             out.error = std::strerror(errno);
-            out.bytes.clear();
             break;
         }
-        if (n == 0)
+        // Shortened, grown or rewritten during the pass: what was read may mix
+        // two versions.
+        if (sameVersion(before, after) && offset == static_cast<std::uint64_t>(after.st_size)) {
+            out.status = ReadStatus::Ok;
+            out.error.clear();
             break;
-        out.bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        before = after;
     }
     ::close(fd);
     return out;
 }
 
-MappedFile::MappedFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        status_ = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
-        return;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        status_ = ReadStatus::Unreadable;
-        ::close(fd);
-        return;
-    }
-    status_ = ReadStatus::Ok;
-    if (st.st_size > 0) {
-        void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map != MAP_FAILED) {
-            map_ = map;
-            length_ = static_cast<std::size_t>(st.st_size);
-            bytes_ = std::string_view(static_cast<const char*>(map), length_);
-        }
-    }
-    ::close(fd);
-    if (!map_ && st.st_size > 0) {
-        FileBytes file = readWholeFile(path);
-        status_ = file.status;
-        fallback_ = std::move(file.bytes);
-        bytes_ = fallback_;
-    }
-}
-
-MappedFile::~MappedFile() {
-    if (map_)
-        ::munmap(map_, length_);
+FileBytes readWholeFile(const std::string& path) {
+    FileBytes out;
+    const ReadOutcome read = readFileInPieces(
+        path,
+        [&](std::uint64_t length) {
+            out.bytes.clear();
+            out.bytes.reserve(static_cast<std::size_t>(length));
+        },
+        [&](std::string_view piece) { out.bytes.append(piece); });
+    out.status = read.status;
+    out.error = read.error;
+    if (out.status != ReadStatus::Ok)
+        out.bytes.clear();
+    return out;
 }
 
 std::optional<std::string> replaceFileAtomically(const std::string& path, std::string_view bytes) {
@@ -163,6 +175,9 @@ std::optional<std::string> replaceFileAtomically(const std::string& path, std::s
 namespace test_hooks {
 void setBeforeRenameHook(std::function<void()> hook) {
     beforeRenameHook() = std::move(hook);
+}
+void setBeforeReadHook(std::function<void(std::uint64_t)> hook) {
+    beforeReadHook() = std::move(hook);
 }
 }  // namespace test_hooks
 

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace annotation_file {
 namespace {
@@ -161,13 +163,29 @@ ManagerPtr INIParserTool::loadFileWithPath(const std::string& path, const std::s
     auto manager = std::make_shared<INIParserManager>();
     manager->setFilePath(path);
     manager->setDocumentKind(documentKind);
-    MappedFile file(path);
-    if (file.status() != ReadStatus::Ok) {
+    // Parsed as it is read: a large file never sits in memory twice. A pass
+    // that is read again starts afresh, and only the last one's messages are
+    // printed.
+    std::optional<AnnotationTextReader> reader;
+    std::vector<std::string> messages;
+    const ReadOutcome file = readFileInPieces(
+        path,
+        [&](std::uint64_t) {
+            messages.clear();
+            reader.emplace(path, [&messages](std::string_view m) { messages.emplace_back(m); });
+        },
+        [&](std::string_view piece) { reader->feed(piece); });
+    if (file.status != ReadStatus::Ok) {
         printMessage("iniparser: cannot open " + path + "\n");
-        manager->setFileUnreadable(file.status() == ReadStatus::Unreadable);
+        if (file.status == ReadStatus::Unreadable)
+            printMessage("annotation file: cannot read " + path + " (" + file.error + "); it is left as it is\n");
+        manager->setFileUnreadable(file.status == ReadStatus::Unreadable);
         return manager;
     }
-    manager->setSections(parseAnnotationText(file.bytes(), path, printMessage));
+    PageList sections = reader->finish();
+    for (const std::string& m : messages)
+        printMessage(m);
+    manager->setSections(std::move(sections));
     return manager;
 }
 

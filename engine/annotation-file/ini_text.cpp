@@ -129,101 +129,124 @@ const INISectionModel::Dictionary& defaultsOf(const std::string& kind) {
     return it != table.end() ? it->second : table.at("");
 }
 
-// The record a section line opens. Its id is drawn only when the file gives
-// none, so loading a big file does not run the process's id clock ahead.
-struct OpenRecord {
-    RecordPtr record;  // null while no section (or a "none" one) is open
-    bool hasId = false;
-};
-
-void closeRecord(OpenRecord& open, PageList& out) {
-    if (!open.record)
-        return;
-    if (!open.hasId)
-        open.record->setValue("id", newRecordId());
-    out.push_back(std::move(open.record));
-    open = OpenRecord{};
-}
-
 }  // namespace
 
-PageList parseAnnotationText(std::string_view bytes, const std::string& path, const MessageSink& messages) {
-    PageList records;
-    OpenRecord open;
-    std::string line;
-    bool joining = false;
-    int lineNumber = 0;
+AnnotationTextReader::AnnotationTextReader(std::string path, MessageSink messages)
+    : path_(std::move(path)), messages_(std::move(messages)) {}
 
-    auto handle = [&](std::string_view text) {
-        text = stripSpace(text);
-        if (text.empty() || text[0] == '#' || text[0] == ';')
-            return;
-        if (text.front() == '[' && text.back() == ']') {
-            std::string_view name = text.substr(1);
-            name = name.substr(0, name.find(']'));
-            closeRecord(open, records);
-            std::string kind = canonicalKind(stripSpace(name));
-            if (kind != kNoKind) {
-                open.record = std::make_shared<INISectionModel>();
-                open.record->setDictionary(defaultsOf(kind));
-                open.record->setSectionName(std::move(kind));
-            }
-            return;
-        }
-        if (auto kv = decodeKeyLine(text)) {
-            // Keys before the first section, or in a "none" record, go nowhere.
-            if (open.record) {
-                open.hasId = open.hasId || kv->key == "id";
-                auto& values = open.record->dictionary();
-                auto it = values.find(kv->key);
-                if (it != values.end())
-                    it->second = std::move(kv->value);
-                else
-                    values.emplace(std::move(kv->key), std::move(kv->value));
-            }
-            return;
-        }
-        if (messages) {
-            messages("iniparser: syntax error in " + path + " (" + std::to_string(lineNumber) + "):\n");
-            messages("-> " + std::string(text) + "\n");
-        }
-    };
+// The record a section line opens gets its id drawn only when the file gives
+// none, so loading a big file does not run the process's id clock ahead.
+void AnnotationTextReader::closeRecord() {
+    if (!open_)
+        return;
+    if (!openHasId_)
+        open_->setValue("id", newRecordId());
+    records_.push_back(std::move(open_));
+    open_ = nullptr;
+    openHasId_ = false;
+}
 
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', pos);
-        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
-        std::string_view physical = bytes.substr(pos, end - pos);
-        pos = end;
-        ++lineNumber;
-        if (!joining && physical == "\n")
-            continue;
-        std::string_view text = physical;
-        if (joining) {
-            line.append(physical);
-            text = line;
+void AnnotationTextReader::handle(std::string_view text) {
+    text = stripSpace(text);
+    if (text.empty() || text[0] == '#' || text[0] == ';')
+        return;
+    if (text.front() == '[' && text.back() == ']') {
+        std::string_view name = text.substr(1);
+        name = name.substr(0, name.find(']'));
+        closeRecord();
+        std::string kind = canonicalKind(stripSpace(name));
+        if (kind != kNoKind) {
+            open_ = std::make_shared<INISectionModel>();
+            open_->setDictionary(defaultsOf(kind));
+            open_->setSectionName(std::move(kind));
         }
-        while (!text.empty() && isTextSpace(text.back()))
-            text.remove_suffix(1);
-        if (!text.empty() && text.back() == '\\') {
-            // A trailing backslash joins the next physical line in its place.
-            text.remove_suffix(1);
-            if (joining)
-                line.resize(text.size());  // text is a prefix of line
+        return;
+    }
+    if (auto kv = decodeKeyLine(text)) {
+        // Keys before the first section, or in a "none" record, go nowhere.
+        if (open_) {
+            openHasId_ = openHasId_ || kv->key == "id";
+            auto& values = open_->dictionary();
+            auto it = values.find(kv->key);
+            if (it != values.end())
+                it->second = std::move(kv->value);
             else
-                line.assign(text.data(), text.size());
-            joining = true;
-            continue;
+                values.emplace(std::move(kv->key), std::move(kv->value));
         }
-        joining = false;
-        handle(text);
-        line.clear();
+        return;
+    }
+    if (messages_) {
+        messages_("iniparser: syntax error in " + path_ + " (" + std::to_string(lineNumber_) + "):\n");
+        messages_("-> " + std::string(text) + "\n");
+    }
+}
+
+// One line of the file as it stands there, with its LF (the last line may
+// have none).
+void AnnotationTextReader::physicalLine(std::string_view physical) {
+    ++lineNumber_;
+    if (!joining_ && physical == "\n")
+        return;
+    std::string_view text = physical;
+    if (joining_) {
+        line_.append(physical);
+        text = line_;
+    }
+    while (!text.empty() && isTextSpace(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\\') {
+        // A trailing backslash joins the next physical line in its place.
+        text.remove_suffix(1);
+        if (joining_)
+            line_.resize(text.size());  // text is a prefix of line_
+        else
+            line_.assign(text.data(), text.size());
+        joining_ = true;
+        return;
+    }
+    joining_ = false;
+    handle(text);
+    line_.clear();
+}
+
+void AnnotationTextReader::feed(std::string_view piece) {
+    while (!piece.empty()) {
+        const std::size_t lf = piece.find('\n');
+        if (lf == std::string_view::npos) {
+            carried_.append(piece);
+            return;
+        }
+        const std::string_view physical = piece.substr(0, lf + 1);
+        piece.remove_prefix(lf + 1);
+        if (carried_.empty()) {
+            physicalLine(physical);
+        } else {
+            carried_.append(physical);
+            physicalLine(carried_);
+            carried_.clear();
+        }
+    }
+}
+
+PageList AnnotationTextReader::finish() {
+    if (!carried_.empty()) {
+        physicalLine(carried_);
+        carried_.clear();
     }
     // A file that ends inside a joined line: what was read is still a line.
-    if (joining)
-        handle(line);
-    closeRecord(open, records);
-    return records;
+    if (joining_) {
+        joining_ = false;
+        handle(line_);
+        line_.clear();
+    }
+    closeRecord();
+    return std::move(records_);
+}
+
+PageList parseAnnotationText(std::string_view bytes, const std::string& path, const MessageSink& messages) {
+    AnnotationTextReader reader(path, messages);
+    reader.feed(bytes);
+    return reader.finish();
 }
 
 std::string encodeValue(std::string_view value) {

@@ -22,6 +22,32 @@ using MessageSink = std::function<void(std::string_view)>;
 // dropped; keys outside the ten are kept on their record.
 PageList parseAnnotationText(std::string_view bytes, const std::string& path, const MessageSink& messages);
 
+// The same reading fed piece by piece as the bytes arrive (a line may be
+// split anywhere between two pieces), so a large file is parsed without a
+// copy of all of it in memory. finish() gives what parseAnnotationText gives
+// for all the pieces joined.
+class AnnotationTextReader {
+public:
+    AnnotationTextReader(std::string path, MessageSink messages);
+    void feed(std::string_view piece);
+    PageList finish();
+
+private:
+    void physicalLine(std::string_view physical);
+    void handle(std::string_view text);
+    void closeRecord();
+
+    std::string path_;
+    MessageSink messages_;
+    PageList records_;
+    RecordPtr open_;  // null while no section (or a "none" one) is open
+    bool openHasId_ = false;
+    std::string carried_;  // the start of a line the next piece goes on with
+    std::string line_;     // a backslash-joined line being gathered
+    bool joining_ = false;
+    int lineNumber_ = 0;
+};
+
 // The text a value is written as: the value itself when the reader reads
 // "key = value" back as exactly the value, else the value in double quotes
 // with \\, \", \n and \r escaped (the reader decodes those inside double

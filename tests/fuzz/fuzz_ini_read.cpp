@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 using namespace annotation_file;
 
@@ -41,6 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(again.size() == loaded.size());
     for (std::size_t i = 0; i < loaded.size(); ++i)
         require(sameWrittenValues(*loaded[i], *again[i]));
+
+    // Fed in pieces, as a file is read: the same records. Ids drawn for
+    // records without one differ between two readings.
+    {
+        const std::size_t piece = size > 0 ? 1 + data[0] % 61 : 1;
+        AnnotationTextReader reader("fuzz", nullptr);
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            reader.feed(std::string_view(bytes).substr(at, piece));
+        const PageList pieces = reader.finish();
+        require(pieces.size() == loaded.size());
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            auto a = loaded[i]->dictionary(), b = pieces[i]->dictionary();
+            a.erase("id");
+            b.erase("id");
+            require(loaded[i]->sectionName() == pieces[i]->sectionName() && a == b);
+        }
+    }
 
     // The bytes as every value of a record.
     RecordPtr record = INISectionModel::initContentWithDic({{"type", "notepostil"}});

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <clocale>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace annotation_file;
 
@@ -236,6 +238,43 @@ TEST(Grammar, NulBytesAreOrdinaryBytes) {
     PageList records = parse(text);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]->value("postiltext"), std::string("a\0b", 3));
+}
+
+// Fed in pieces (as a file is read), every split of the text, even inside
+// a CRLF, a joined line or the section brackets, reads as the whole text.
+TEST(Grammar, PiecesReadAsTheWholeText) {
+    const std::vector<std::string> texts = {
+        "page = 5\n[HIGHLIGHT]\r\n; c\n\nrect = 1 2 3 4 | \\\r\n5 6 7 8\r\nbad line\n"
+        "  [ straightlinepostil ]  \nid = 7\npostiltext = \"a \\\"q\\\" \\n b\"\n[none]\npage = 9\n[underline]\npage = 3",
+        "[highlight]\nrect = 1 2 3 4 | \\\n5 6 7 8 \\\n",
+        std::string("[highlight]\npostiltext = a\0b\n\n\n", 31),
+    };
+    const auto idsAndValues = [](const PageList& records) {
+        std::vector<std::pair<std::string, INISectionModel::Dictionary>> out;
+        for (const RecordPtr& r : records) {
+            INISectionModel::Dictionary d = r->dictionary();
+            if (d["id"].size() > 3)
+                d["id"] = "(drawn)";  // fresh ids differ from run to run
+            out.emplace_back(r->sectionName(), d);
+        }
+        return out;
+    };
+    for (const std::string& text : texts) {
+        std::string wholeMessages;
+        const auto whole = idsAndValues(parse(text, &wholeMessages));
+        ASSERT_FALSE(whole.empty());
+        for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), text.size()}) {
+            for (std::size_t first = 0; first <= text.size(); ++first) {
+                std::string messages;
+                AnnotationTextReader reader("/f/docSrc.xml.xdm", [&](std::string_view m) { messages.append(m); });
+                reader.feed(std::string_view(text).substr(0, first));
+                for (std::size_t at = first; at < text.size(); at += piece)
+                    reader.feed(std::string_view(text).substr(at, piece));
+                ASSERT_EQ(idsAndValues(reader.finish()), whole) << "first piece " << first << ", then " << piece;
+                ASSERT_EQ(messages, wholeMessages) << "first piece " << first << ", then " << piece;
+            }
+        }
+    }
 }
 
 // Every kind with awkward values: writing and reading again gives them back.

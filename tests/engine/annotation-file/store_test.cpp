@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -169,6 +171,89 @@ TEST_F(Store, ACrashBeforeTheRenameLeavesTheOldFile) {
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(readFile(filePath("9")), before);
+}
+
+// Another program changes the file while the load reads it. The load must
+// neither crash nor mix two versions: it gives the version that stood still,
+// or refuses the file (and then never replaces it).
+TEST_F(Store, AFileChangedByAnotherProgramDuringTheLoad) {
+    const std::string first = formatRecord(*record("highlight", "1")) + "\n\n";
+    const std::string second = formatRecord(*record("underline", "2")) + "\n\n";
+    // Many pages long: a cut takes whole pages away from what was opened,
+    // and lands behind what one read gives.
+    std::string many;
+    for (int i = 0; i < 3000; ++i)
+        many += formatRecord(*record("strikeout", std::to_string(100 + i))) + "\n\n";
+    ASSERT_GT(many.size(), 400000u);
+
+    struct Case {
+        const char* name;
+        std::string before;
+        std::uint64_t at;  // the change comes before the read at this offset
+        std::function<void(const std::string& path, int time)> change;  // time: how often `at` was reached
+        bool refused;
+        std::optional<std::vector<std::string>> ids;  // of the records loaded
+    };
+    const auto once = [](std::function<void(const std::string&)> change) {
+        return [change](const std::string& path, int time) {
+            if (time == 0)
+                change(path);
+        };
+    };
+    const auto cutTo = [&](std::uint64_t length) {
+        return once([length](const std::string& p) { fs::resize_file(p, length); });
+    };
+    using Ids = std::vector<std::string>;
+    const std::vector<Case> cases = {
+        {"cut to nothing before the read", first + second, 0, cutTo(0), false, Ids{}},
+        {"cut after its first record", first + second, 0, cutTo(first.size()), false, Ids{"1"}},
+        // Far more was read already than the file now holds.
+        {"cut short in the middle of the read", many, 4 * 65536, cutTo(100000), false, std::nullopt},
+        {"cut behind the part read", many, 65536, cutTo(many.size() / 2 + 7), false, std::nullopt},
+        {"rewritten in place, longer", first, 0, once([&](const std::string& p) { writeFile(p, second + first); }),
+         false, Ids{"2", "1"}},
+        {"never stands still", first + second, 0,
+         [&](const std::string& p, int time) { writeFile(p, std::string(time + 1, ';') + "\n" + first); }, true,
+         std::nullopt},
+    };
+    int number = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string code = std::to_string(number++);
+        const std::string path = filePath(code);
+        fs::create_directories(fs::path(path).parent_path());
+        writeFile(path, c.before);
+        int times = 0;
+        test_hooks::setBeforeReadHook([&](std::uint64_t offset) {
+            if (offset == c.at)
+                c.change(path, times++);
+        });
+        ::testing::internal::CaptureStderr();
+        ManagerPtr m = load(code);
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        test_hooks::setBeforeReadHook(nullptr);
+        EXPECT_GT(times, 0) << "the change never came";
+        const std::string now = readFile(path);
+
+        EXPECT_EQ(m->fileUnreadable(), c.refused);
+        if (c.refused) {
+            EXPECT_NE(messages.find("kept changing while it was read"), std::string::npos) << messages;
+            EXPECT_FALSE(INIParserTool::saveFileWithManager(*m));
+            EXPECT_EQ(readFile(path), now);
+            continue;
+        }
+        // Exactly what reading the file as it now stands gives.
+        std::vector<std::string> ids, quietIds;
+        for (const RecordPtr& r : m->sections())
+            ids.push_back(r->value("id"));
+        for (const RecordPtr& r : parseAnnotationText(now, path, nullptr))
+            quietIds.push_back(r->value("id"));
+        EXPECT_EQ(ids, quietIds);
+        if (c.ids)
+            EXPECT_EQ(ids, *c.ids);
+        else
+            EXPECT_FALSE(ids.empty());
+    }
 }
 
 TEST_F(Store, WriteConditionAndReports) {
