@@ -56,6 +56,7 @@ public:
         window.openVersionViewWithUrl = [this](const QString& a) { version_->openVersionViewWithUrl(a); };
         window.homeViewMade = [this](HistoryViewController* home) { adoptHome(home); };
         window.openFile = [this] { openFile(); };
+        window.hideSearchList = [this] { suggestions_->hideList(); };
         window.keyDown = [this](int code, QKeyEvent*) { return keyDown(code); };
         window.collectionVC()->setDelegate(this);
         for (const auto& c : window.documentControllers())

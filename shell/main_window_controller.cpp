@@ -555,7 +555,10 @@ void MainWindowController::setupDocWebViewUrl(const QString& address) {
         if (self)
             self->clickButtonWithType(word);
     };
-    web->searchclick = [] {};
+    web->searchclick = [self] {
+        if (self && self->hideSearchList)
+            self->hideSearchList();
+    };
     webVC_ = web;
 }
 

@@ -183,6 +183,8 @@ public:
     std::function<void(const QString& address)> openVersionViewWithUrl;
     // The open panel (the strip's add button).
     std::function<void()> openFile;
+    // Hides the header's suggestion list (a click into a service page).
+    std::function<void()> hideSearchList;
     // A home page was made for a tab (at start-up or later).
     std::function<void(HistoryViewController* home)> homeViewMade;
     // The menu and key commands: the key handler's code (keyCodeOf) and the

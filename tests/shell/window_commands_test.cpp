@@ -9,6 +9,7 @@
 #include "service/web/doc_web_view_controller.h"
 #include "service/web/service_panel.h"
 #include "shell/app_delegate.h"
+#include "shell/head_view.h"
 #include "shell/history_view_controller.h"
 #include "shell/home_wiring.h"
 #include "shell/main_window_controller.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -303,6 +305,23 @@ TEST_F(WindowCommands, SecondSitePagesOpenWebTabsWithTheirTitles) {
         web->webclick(QStringLiteral("http://www.nuvex.com/p-777.html"));
         EXPECT_EQ(fakes.made.back()->request.argument, QStringLiteral("777"));
     }
+}
+
+// A click into a page that links opened hides the header's suggestions,
+// which would otherwise stay over the page.
+TEST_F(WindowCommands, AClickIntoALinkedPageHidesTheSuggestions) {
+    platform::setServiceAddress("site", "http://127.0.0.1:1");
+    auto suggestions = window.findChildren<shell::SearchSuggestions*>();
+    ASSERT_EQ(suggestions.size(), 1);
+    QTest::keyClicks(window.headView()->searchField(), QStringLiteral("a"));
+    ASSERT_TRUE(suggestions[0]->isListVisible());
+
+    window.setupDocWebViewUrl(QStringLiteral("http://127.0.0.1:1/list.html"));
+    auto* web = qobject_cast<service::web::DOCWebViewController*>(window.documentControllers().back()->view.data());
+    ASSERT_TRUE(web);
+    ASSERT_TRUE(web->searchclick);
+    web->searchclick();
+    EXPECT_FALSE(suggestions[0]->isListVisible());
 }
 
 TEST_F(WindowCommands, TheHandbookOpensAsAnOnlineDocument) {
