@@ -259,6 +259,28 @@ void DiskDownloads::startTransfer(const QString& taskId) {
     // The downloader reports from its own thread: each report is queued to
     // this object's thread and dropped when the tab has gone meanwhile.
     QPointer<DiskDownloads> self(this);
+    // A file someone put at the chosen name while the bytes arrived is never
+    // replaced: the download takes the next free name, as a new task would,
+    // and the task records where the file went (queued before the state, so
+    // it is there when the state is handled).
+    service::DownloadPlacement placement;
+    placement.replaceExisting = false;
+    if (const auto parts = downloadNameOf(it->second.fileName)) {
+        placement.alternative = [folder = QFileInfo(filePath).absolutePath(), parts = *parts](int n) {
+            return numberedDownloadPath(folder, parts, n);
+        };
+    }
+    placement.placed = [self, taskId](const QString& path) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, taskId, path] {
+                if (!self)
+                    return;
+                if (DiskDownloadModel* m = self->task(taskId))
+                    m->filePath = s(path);
+            },
+            Qt::QueuedConnection);
+    };
     downloader().downloadWithUrlString(
         it->second.url, taskId, it->second.fileName, filePath,
         [self, taskId](const QString&, qint64 total, double fraction) {
@@ -278,7 +300,8 @@ void DiskDownloads::startTransfer(const QString& taskId) {
                         self->onState(taskId, state);
                 },
                 Qt::QueuedConnection);
-        });
+        },
+        std::move(placement));
 }
 
 void DiskDownloads::onProgress(const QString& taskId, qint64 total, double fraction) {

@@ -110,12 +110,15 @@ std::optional<DownloadName> downloadNameOf(const QString& pageName) {
     return out;
 }
 
+QString numberedDownloadPath(const QString& folder, const DownloadName& name, int n) {
+    const QString suffix = n == 0 ? QString() : QStringLiteral(" (%1)").arg(n);
+    return QDir(folder).filePath(joined(fitted(name.fileName, suffix, name.docType), name.docType));
+}
+
 QString freeDownloadPath(const QString& folder, const DownloadName& name,
                          const std::function<bool(const QString&)>& taken) {
-    const QDir dir(folder);
     for (int n = 0;; ++n) {
-        const QString suffix = n == 0 ? QString() : QStringLiteral(" (%1)").arg(n);
-        const QString path = dir.filePath(joined(fitted(name.fileName, suffix, name.docType), name.docType));
+        const QString path = numberedDownloadPath(folder, name, n);
         const bool busy = QFileInfo::exists(path) || QFileInfo(path).isSymLink() ||
                           QFileInfo::exists(path + QStringLiteral(".part")) || (taken && taken(path));
         if (!busy)

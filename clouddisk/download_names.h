@@ -33,6 +33,10 @@ struct DownloadName {
 };
 std::optional<DownloadName> downloadNameOf(const QString& pageName);
 
+// "name.ext" in the folder for 0, else "name (n).ext", shortened where the
+// counter would push it past 255 bytes.
+QString numberedDownloadPath(const QString& folder, const DownloadName& name, int n);
+
 // The first of "name.ext", "name (1).ext", "name (2).ext", … in the folder
 // at which neither a file nor "<it>.part" exists and that `taken` (the
 // paths of transfers still running) does not claim. The name is shortened

@@ -17,7 +17,11 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace service {
@@ -67,6 +71,26 @@ void removePart(const QString& destination) {
     QFile::remove(partInfoPathOf(destination));
 }
 
+// Names tried after the destination before a task that never replaces gives
+// up.
+constexpr int kAlternativeNames = 9999;
+
+// Moves `from` to `to` only if nothing is at `to`, in one step, so a file
+// made there at the last moment is not lost either. 0, or the error (EEXIST:
+// something is there).
+int renameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that rename: a new link never replaces either.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    ::unlink(source.constData());
+    return 0;
+}
+
 }  // namespace
 
 // Lives on the manager's worker thread with the network manager; every
@@ -99,6 +123,7 @@ private:
         bool discardPart = false;  // with `failed`: the part is unusable
         bool rangeNotSatisfiable = false;
         bool finishing = false;    // inside finished: no more aborting
+        DownloadPlacement placement;
         std::chrono::steady_clock::time_point requested;
     };
 
@@ -110,6 +135,9 @@ private:
     void onData(quint64 number, QNetworkReply* reply);
     void onFinished(quint64 number, QNetworkReply* reply);
     void reportProgress(Transfer& t);
+    // Moves the whole part to its final path; gives that path, or nothing
+    // (the part stays).
+    std::optional<QString> place(const Transfer& t);
 
     TQDownloadManager* manager_;
     QNetworkAccessManager* network_ = nullptr;
@@ -150,6 +178,7 @@ void TQDownloadWorker::begin(quint64 number) {
         t->destination = model->filePath;
         t->taskId = model->taskId;
         t->requested = model->senddata;
+        t->placement = model->placement;
     }
     const QString part = partPathOf(t->destination);
     const QFileInfo partInfo(part);
@@ -363,10 +392,10 @@ void TQDownloadWorker::onFinished(quint64 number, QNetworkReply* reply) {
             finalSize = t->size;  // no length given: what arrived is the file
         // else short of the total: the part stays for a later resume
     }
+    std::optional<QString> finalPath;
     if (finalSize >= 0) {
-        const QString part = partPathOf(t->destination);
-        QFile::remove(t->destination);
-        if (QFile::rename(part, t->destination)) {
+        finalPath = place(*t);
+        if (finalPath) {
             QFile::remove(partInfoPathOf(t->destination));
             state = TQDownloadManager::kCompleted;
         }
@@ -378,13 +407,53 @@ void TQDownloadWorker::onFinished(quint64 number, QNetworkReply* reply) {
         if (state == TQDownloadManager::kCompleted)
             manager_->storeTotalLocked(t->taskId, finalSize);
         if (auto model = manager_->unregisterLocked(number)) {
-            if (state == TQDownloadManager::kCompleted)
+            if (state == TQDownloadManager::kCompleted) {
                 model->totalLength = finalSize;
+                model->filePath = *finalPath;
+            }
             stateBlock = model->stateBlock;
         }
     }
+    if (state == TQDownloadManager::kCompleted && t->placement.placed)
+        t->placement.placed(*finalPath);
     if (stateBlock)
         stateBlock(state);
+}
+
+std::optional<QString> TQDownloadWorker::place(const Transfer& t) {
+    const QString part = partPathOf(t.destination);
+    if (t.placement.replaceExisting) {
+        // One step: the destination never goes missing in between, and a
+        // failed rename leaves it as it was.
+        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(t.destination).constData()) == 0)
+            return t.destination;
+        return std::nullopt;
+    }
+    const auto claimedByAnother = [&](const QString& path) {
+        std::lock_guard lock(manager_->mutex_);
+        for (const auto& [key, model] : manager_->sessionModels_)
+            if (model->filePath == path && key != QString::number(t.number))
+                return true;
+        return false;
+    };
+    for (int n = 0; n <= kAlternativeNames; ++n) {
+        QString candidate = t.destination;
+        if (n > 0) {
+            if (!t.placement.alternative)
+                return std::nullopt;
+            candidate = t.placement.alternative(n);
+            if (candidate.isEmpty())
+                return std::nullopt;
+            if (candidate == t.destination || QFileInfo::exists(partPathOf(candidate)) || claimedByAnother(candidate))
+                continue;
+        }
+        const int error = renameWithoutReplacing(part, candidate);
+        if (error == 0)
+            return candidate;
+        if (error != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------
@@ -414,7 +483,7 @@ void TQDownloadManager::setTransferTimeout(int milliseconds) {
 
 void TQDownloadManager::downloadWithUrlString(const QString& url, const QString& taskId, const QString& fileName,
                                               const QString& filePath, TQSessionModel::ProgressBlock progress,
-                                              TQSessionModel::StateBlock state) {
+                                              TQSessionModel::StateBlock state, DownloadPlacement placement) {
     if (url.isEmpty())
         return;
     auto model = std::make_shared<TQSessionModel>();
@@ -425,8 +494,9 @@ void TQDownloadManager::downloadWithUrlString(const QString& url, const QString&
     model->senddata = std::chrono::steady_clock::now();
     model->progressBlock = std::move(progress);
     model->stateBlock = std::move(state);
+    model->placement = std::move(placement);
 
-    if (isCompletion(*model)) {
+    if (model->placement.replaceExisting && isCompletion(*model)) {
         if (model->stateBlock)
             model->stateBlock(kCompleted);
         return;

@@ -6,7 +6,9 @@
 // was begun for the same address, asking only for the missing bytes; the
 // part is renamed over the destination once the whole file is there. The
 // expected total of each task identifier is kept in "totalLength.plist" in
-// the user's documents folder.
+// the user's documents folder. Whether the finished file may replace one
+// that stands at the destination by then is the task's choice
+// (DownloadPlacement); by default it does.
 //
 // Threads: requests come on any thread; their immediate answers (completed at
 // once, the toggle, started) run the state blocks on that thread. The
@@ -53,10 +55,12 @@ public:
 
     // Starts, toggles or confirms a download (see the .cpp). `fileName` is
     // not used. An empty address does nothing; an address that is not http
-    // or https gets state 3 at once.
+    // or https gets state 3 at once. A task that never replaces is never
+    // confirmed from a file already at the destination (it may be someone
+    // else's).
     void downloadWithUrlString(const QString& url, const QString& taskId, const QString& fileName,
                                const QString& filePath, TQSessionModel::ProgressBlock progress,
-                               TQSessionModel::StateBlock state);
+                               TQSessionModel::StateBlock state, DownloadPlacement placement = {});
 
     // True when the total stored for the record's task identifier is above 0
     // and the destination holds exactly that many bytes.

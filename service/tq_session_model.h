@@ -10,6 +10,22 @@
 
 namespace service {
 
+// What the end of a download does when a file stands at its destination by
+// then (someone made it while the bytes arrived).
+struct DownloadPlacement {
+    // True: the downloaded file replaces it (a path the user chose to save
+    // to). False: it is never replaced; the file goes to the first free
+    // `alternative(1)`, `alternative(2)`, … (free: nothing at the path, no
+    // "<path>.part", no other registered download's destination). Without
+    // `alternative`, or when no name is free, the download fails and keeps
+    // its part.
+    bool replaceExisting = true;
+    std::function<QString(int n)> alternative;
+    // Runs right before the completed state, on the same thread, with the
+    // path the file now has (the destination or an alternative).
+    std::function<void(const QString& path)> placed;
+};
+
 struct TQSessionModel {
     // (speed text, total length, fraction done)
     using ProgressBlock = std::function<void(const QString& speed, qint64 totalLength, double fraction)>;
@@ -28,6 +44,7 @@ struct TQSessionModel {
     std::chrono::steady_clock::time_point senddata;
     ProgressBlock progressBlock;
     StateBlock stateBlock;
+    DownloadPlacement placement;
 };
 
 }  // namespace service

@@ -316,6 +316,36 @@ TEST_F(DownloadTest, MissingOrUnwritableFolderAlertsAndMakesNoTask) {
 
 // --- Faults of the file server ------------------------------------------------------------
 
+// The name was free when the task was made; a file that someone puts there
+// while the bytes arrive is kept, the download takes the next free name and
+// the task (list and database) says where it went.
+TEST_F(DownloadTest, AFileMadeAtTheChosenNameDuringTheTransferIsKept) {
+    useFolderWithoutAsking(folder);
+    const QByteArray bytes = patternBytes(90000, 5);
+    files.addFile(server, "C7", bytes);
+    server.setFault(DiskDownloadService::filePath("C7"), Fault{.hold = true}, 1);
+    download("C7", "plan.pdf");
+    ASSERT_TRUE(waitForTasks(1));
+    ASSERT_TRUE(server.waitForHeld(1));
+    const QString chosen = path();
+    EXPECT_EQ(chosen, folder + "/plan.pdf");
+    const QByteArray theirs = "saved by another program meanwhile";
+    writeFile(chosen, theirs);
+    writeFile(folder + "/plan (1).pdf", "an older copy");
+    server.release();
+
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(task().status, "5");
+    EXPECT_EQ(readAll(chosen), theirs);
+    EXPECT_EQ(readAll(folder + "/plan (1).pdf"), "an older copy");
+    EXPECT_EQ(path(), folder + "/plan (2).pdf");
+    EXPECT_EQ(readAll(path()), bytes);
+    EXPECT_EQ(stored()->filePath, path().toStdString());
+    EXPECT_EQ(stored()->status, "5");
+    EXPECT_FALSE(QFileInfo::exists(chosen + ".part"));
+    EXPECT_TRUE(waitFor([&] { return lastCall("updateTransInfo").args.value(0).contains("plan (2).pdf"); }));
+}
+
 TEST_F(DownloadTest, DropMidTransferFailsKeepsThePartialAndTheNextDownloadResumesIt) {
     useFolderWithoutAsking(folder);
     const QByteArray bytes = patternBytes(200000);

@@ -7,6 +7,7 @@
 #include "tests/support/fixture_server/download_routes.h"
 #include "tests/support/fixture_server/fixture_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -351,6 +352,95 @@ TEST_F(DownloadManagerTest, OnlyWebAddressesAreFetched) {
     Heard none;
     download(QString(), "task-none", dest, none);
     EXPECT_TRUE(none.statesNow().empty());
+}
+
+// A file made at the destination while the bytes arrive: a task that
+// replaces (a path the user chose to save to) replaces it; one that never
+// replaces keeps it and puts the download at the first free alternative
+// (skipping a file, another partial and another download's destination), or
+// fails keeping every byte in its part when there is none.
+TEST_F(DownloadManagerTest, AFileMadeAtTheDestinationDuringTheTransfer) {
+    struct Case {
+        const char* name;
+        bool replace;
+        bool alternatives;
+        bool appears;         // the other file is made while the reply is held
+        bool claimFirst;      // another download holds "file (1).bin" as its destination
+        QStringList present;  // there before the download began
+        qint64 state;
+        QString finalName;    // where the bytes end; empty: nowhere but the part
+    };
+    const std::vector<Case> cases = {
+        {"replaces", true, false, true, false, {}, 2, "file.bin"},
+        {"keeps it, next free name", false, true, true, false, {}, 2, "file (1).bin"},
+        {"keeps it, skips taken names", false, true, true, true, {"file (2).bin", "file (3).bin.part"}, 2,
+         "file (4).bin"},
+        {"keeps it, no alternative", false, false, true, false, {}, 3, ""},
+        {"nothing there", false, true, false, false, {}, 2, "file.bin"},
+    };
+    const QByteArray bytes = fileBytes(30000, 'p');
+    const QByteArray theirs = "made by someone else meanwhile";
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString i = QString::number(index++);
+        const QString dir = destination(QStringLiteral("place-") + i);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString dest = dir + "/file.bin";
+        const QByteArray path = "/place-" + i.toLatin1() + ".bin", claimPath = "/claim-" + i.toLatin1() + ".bin";
+        fixture::serveDownload(*server_, path, {bytes});
+        server_->setFault(path, fault([](auto& f) { f.hold = true; }));
+        Heard claim;
+        if (c.claimFirst) {
+            fixture::serveDownload(*server_, claimPath, {fileBytes(10)});
+            server_->setFault(claimPath, fault([](auto& f) { f.hold = true; }));
+            download(url(claimPath), "claim-" + i, dir + "/file (1).bin", claim);
+        }
+        for (const QString& name : c.present)
+            writeAll(dir + "/" + name, name.toUtf8());
+
+        service::DownloadPlacement placement;
+        placement.replaceExisting = c.replace;
+        if (c.alternatives)
+            placement.alternative = [dir](int n) { return dir + QStringLiteral("/file (%1).bin").arg(n); };
+        std::mutex placedMutex;
+        QStringList placed;
+        placement.placed = [&](const QString& at) {
+            std::lock_guard lock(placedMutex);
+            placed << at;
+        };
+        Heard heard;
+        manager_->downloadWithUrlString(url(path), "task-place-" + i, QStringLiteral("ignored"), dest,
+                                        heard.progressBlock(), heard.stateBlock(), placement);
+        ASSERT_TRUE(server_->waitForHeld(c.claimFirst ? 2 : 1));
+        if (c.appears)
+            writeAll(dest, theirs);
+        server_->release(path);
+        ASSERT_TRUE(service_test::waitFor([&] { return heard.ended(); }, 8000));
+        server_->clearFaults();
+        if (c.claimFirst) {
+            manager_->pause("claim-" + i);
+            server_->release(claimPath);
+        }
+
+        EXPECT_EQ(heard.statesNow().back(), c.state);
+        if (c.appears && !c.replace)
+            EXPECT_EQ(readAll(dest), theirs);
+        for (const QString& name : c.present)
+            EXPECT_EQ(readAll(dir + "/" + name), name.toUtf8()) << name.toStdString();
+        std::lock_guard lock(placedMutex);
+        if (c.finalName.isEmpty()) {
+            EXPECT_TRUE(placed.isEmpty());
+            // Nothing is lost: the whole download waits in its part.
+            EXPECT_EQ(readAll(dest + ".part"), bytes);
+            continue;
+        }
+        EXPECT_EQ(readAll(dir + "/" + c.finalName), bytes);
+        EXPECT_EQ(placed, QStringList{dir + "/" + c.finalName});
+        EXPECT_FALSE(QFileInfo::exists(dest + ".part"));
+        EXPECT_FALSE(QFileInfo::exists(dest + ".part.info"));
+        EXPECT_EQ(manager_->fileTotalLength("task-place-" + i), bytes.size());
+    }
 }
 
 TEST_F(DownloadManagerTest, ASecondRequestTogglesTheRunningDownload) {
