@@ -127,6 +127,9 @@ void ServicePanel::buildPanelIfNeeded() {
     indicator_ = spinner;
 
     layoutWebView();
+    // Built from the first show event, the backdrop would stay hidden: a
+    // child made after its parent was shown is not shown with it.
+    backView_->show();
     webView_->show();
     closebutton_->show();
     closebutton_->raise();

@@ -230,6 +230,8 @@ TEST_F(PanelTest, UpdatePageLoadsWhenBuiltAndKeepsItsBridge) {
     open(panel, pageUrl());
     QWebEnginePage* page = panel.wkWebView()->page();
     EXPECT_EQ(page->url(), QUrl(pageUrl()));
+    // Built when first shown, the page is shown with the panel.
+    EXPECT_TRUE(panel.wkWebView()->isVisible());
 
     postMessage(page, "['setToken', 'tok']");
     postMessage(page, "['setToken', 'tok2', 1, 'm1']");
