@@ -2,6 +2,8 @@
 
 #include "service/network_settings.h"
 
+#include "platform/app_lifetime.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,14 +16,16 @@
 namespace service {
 namespace {
 
-void runOnMainThread(std::function<void()> task) {
+// Runs the task on the thread of `context` (the main thread), dropped unrun
+// when the context is gone by its turn.
+void runOnMainThread(QObject* context, std::function<void()> task) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
     if (QThread::currentThread() == app->thread())
         task();
     else
-        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context, std::move(task), Qt::QueuedConnection);
 }
 
 QByteArray encodePart(const QString& text) {
@@ -31,8 +35,8 @@ QByteArray encodePart(const QString& text) {
 }  // namespace
 
 HttpTool& HttpTool::sharedInstance() {
-    static HttpTool* tool = new HttpTool();  // never freed: lives with the process
-    return *tool;
+    static platform::ApplicationScoped<HttpTool> tool;
+    return tool.get([] { return std::unique_ptr<HttpTool>(new HttpTool()); });
 }
 
 HttpTool::HttpTool() : manager_(new QNetworkAccessManager()) {
@@ -42,6 +46,12 @@ HttpTool::HttpTool() : manager_(new QNetworkAccessManager()) {
     manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     manager_->setTransferTimeout(kDefaultTimeoutMs);
     applyTrustSettings();
+}
+
+// Replies still open go with their manager, unanswered: nothing is left to
+// hear them.
+HttpTool::~HttpTool() {
+    delete manager_;
 }
 
 void HttpTool::setTransferTimeout(int milliseconds) {
@@ -86,7 +96,9 @@ void HttpTool::postWithURL(const QString& url, const QVariantMap& params, Succes
 
 void HttpTool::send(bool post, const QString& url, const QVariantMap& params, Success success, Failure failure) {
     const QByteArray query = queryText(params);
-    runOnMainThread([this, post, url, query, success = std::move(success), failure = std::move(failure)]() {
+    // The manager is the context: a request queued as the shared tool ends
+    // (with the application) is dropped with it.
+    runOnMainThread(manager_, [this, post, url, query, success = std::move(success), failure = std::move(failure)]() {
         const QUrl address = post ? QUrl(url) : QUrl::fromEncoded(urlWithQuery(url, query), QUrl::TolerantMode);
         QNetworkRequest request(address);
         // Answers are compared byte for byte; no compression, no cache.

@@ -31,8 +31,10 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 60 * 1000;
 
-    // Made on first use; lives on the main thread for the process.
+    // Made on first use; lives on the main thread until the application
+    // object goes (its manager's connection thread must not outlive it).
     static HttpTool& sharedInstance();
+    ~HttpTool();
 
     // Sends the parameters with "client" = "1" (replacing the caller's) as the
     // address's query. Callable from any thread; the request starts and the

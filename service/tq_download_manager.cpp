@@ -1,5 +1,6 @@
 #include "service/tq_download_manager.h"
 
+#include "platform/app_lifetime.h"
 #include "platform/property_list.h"
 #include "service/download_headers.h"
 #include "service/web_address.h"
@@ -459,8 +460,10 @@ std::optional<QString> TQDownloadWorker::place(const Transfer& t) {
 // ---------------------------------------------------------------------------
 
 TQDownloadManager& TQDownloadManager::sharedInstance() {
-    static TQDownloadManager* manager = new TQDownloadManager();  // lives with the process
-    return *manager;
+    // Its thread is stopped with the application, not left running into the
+    // exit handlers.
+    static platform::ApplicationScoped<TQDownloadManager> manager;
+    return manager.get([] { return std::make_unique<TQDownloadManager>(); });
 }
 
 TQDownloadManager::TQDownloadManager() : thread_(new QThread()), worker_(new TQDownloadWorker(this)) {

@@ -44,7 +44,8 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 60 * 1000;
 
-    // The process's downloader, made on first call and never freed.
+    // The process's downloader, made on first call and ended (its transfers
+    // stopped, its thread joined) when the application object goes.
     static TQDownloadManager& sharedInstance();
 
     // A downloader of its own (tests). Its transfers stop when it goes.

@@ -6,6 +6,7 @@
 #include "docview/service_opener.h"
 #include "engine/annotation-file/ini_parser_tool.h"
 #include "engine/pages/mu_text_select_view.h"
+#include "platform/app_lifetime.h"
 #include "platform/paths.h"
 #include "service/account_tool.h"
 #include "service/postil_sync.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     // change, with the login token of the moment.
     annotation_file::INIParserTool::setReporter(
         std::make_shared<service::PostilSync>([] { return service::AccountTool::tokenID(); }));
+    // The reporter's network manager goes with the application, not with the
+    // exit handlers after it.
+    platform::whenApplicationEnds([] { annotation_file::INIParserTool::setReporter(nullptr); });
 
     shell::AppDelegate delegate;
     // The cloud-disk tab, made the first time it is asked for.

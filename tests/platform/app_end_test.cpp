@@ -1,0 +1,76 @@
+// Shared objects that end with the application object: each test makes and
+// destroys its own application (this program has no main-made one).
+#include "platform/app_lifetime.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An application object for one scope.
+std::unique_ptr<QCoreApplication> makeApplication() {
+    static int argc = 1;
+    static char name[] = "app_end_test";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+TEST(ApplicationEnd, TeardownsRunWhenTheApplicationGoesLastRegisteredFirst) {
+    std::vector<std::string> ran;
+    auto app = makeApplication();
+    platform::whenApplicationEnds([&] { ran.push_back("first"); });
+    platform::whenApplicationEnds([&] {
+        ran.push_back("second");
+        // Registered while the application ends: still run in this ending.
+        platform::whenApplicationEnds([&] { ran.push_back("late"); });
+    });
+    platform::whenApplicationEnds(nullptr);
+    EXPECT_TRUE(ran.empty());
+    app.reset();
+    EXPECT_EQ(ran, (std::vector<std::string>{"second", "first", "late"}));
+
+    // A later application runs only what was registered after the first went.
+    auto next = makeApplication();
+    platform::whenApplicationEnds([&] { ran.push_back("next"); });
+    next.reset();
+    EXPECT_EQ(ran.back(), "next");
+    EXPECT_EQ(ran.size(), 4u);
+}
+
+struct Counted {
+    explicit Counted(int& live) : live(live) { ++live; }
+    ~Counted() { --live; }
+    int& live;
+    int uses = 0;
+};
+
+TEST(ApplicationEnd, ScopedObjectIsDestroyedWithTheApplicationAndMadeAnewAfter) {
+    int live = 0;
+    int made = 0;
+    platform::ApplicationScoped<Counted> shared;
+    auto make = [&] {
+        ++made;
+        return std::make_unique<Counted>(live);
+    };
+
+    auto app = makeApplication();
+    shared.get(make).uses++;
+    shared.get(make).uses++;
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shared.get(make).uses, 2);
+    app.reset();
+    EXPECT_EQ(live, 0);
+
+    auto next = makeApplication();
+    EXPECT_EQ(shared.get(make).uses, 0);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(live, 1);
+    next.reset();
+    EXPECT_EQ(live, 0);
+}
+
+}  // namespace
