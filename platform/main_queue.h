@@ -1,6 +1,7 @@
 #pragma once
 // The main queue: tasks posted from any thread run later on the GUI thread,
-// in the order each sender posted them. Needs a QCoreApplication.
+// in the order each sender posted them. Needs a QCoreApplication; once it
+// has begun to be destroyed, tasks are dropped unrun.
 
 #include <QObject>
 #include <functional>

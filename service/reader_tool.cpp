@@ -3,6 +3,7 @@
 #include "engine/pages/mu_doc_ref.h"
 #include "engine/pages/mupdf_context.h"
 #include "engine/ybs/filed_message.h"
+#include "platform/main_queue.h"
 #include "platform/paths.h"
 #include "platform/reachability.h"
 #include "service/account_tool.h"
@@ -11,11 +12,9 @@
 #include "service/http_tool.h"
 #include "service/service_addresses.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QPointer>
 #include <QSaveFile>
 #include <QVariantMap>
@@ -181,13 +180,10 @@ void readerTool::writeCacheFolder(const platform::PlistDict& description, const 
     queue->async([writer, description, folder]() { writer->httpHeaderArray(description, folder); });
     QPointer<readerTool> self(this);
     queue->async([self]() {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self]() {
-                if (self)
-                    self->reload();
-            },
-            Qt::QueuedConnection);
+        platform::mainAsync([self]() {
+            if (self)
+                self->reload();
+        });
     });
 }
 

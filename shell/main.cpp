@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(READER_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("nuvex-reader"));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Made right after the application so that it goes right before it, when
+    // every local below is gone: what their destructors handed to deleteLater
+    // (web views among them) is deleted while the web engine still runs.
+    struct DeferredDeletes {
+        ~DeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    } deferredDeletes;
 
     const QStringList request = shell::requestArguments(app.arguments().mid(1), QDir::currentPath());
 

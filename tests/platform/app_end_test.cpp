@@ -1,6 +1,7 @@
 // Shared objects that end with the application object: each test makes and
 // destroys its own application (this program has no main-made one).
 #include "platform/app_lifetime.h"
+#include "platform/main_queue.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -71,6 +72,30 @@ TEST(ApplicationEnd, ScopedObjectIsDestroyedWithTheApplicationAndMadeAnewAfter) 
     EXPECT_EQ(live, 1);
     next.reset();
     EXPECT_EQ(live, 0);
+}
+
+TEST(ApplicationEnd, MainQueueTakesNoTaskOnceTheApplicationBeginsToEnd) {
+    auto token = std::make_shared<int>(0);
+    long heldWhileEnding = 0;
+    auto app = makeApplication();
+    // Registered before the queue's first use, so it runs after the queue
+    // has closed for this application.
+    platform::whenApplicationEnds([&] {
+        platform::mainAsync([token] {});
+        heldWhileEnding = token.use_count();
+    });
+    int ran = 0;
+    platform::mainAsync([&] { ++ran; });
+    platform::drainMainQueue();
+    EXPECT_EQ(ran, 1);
+    app.reset();
+    EXPECT_EQ(heldWhileEnding, 1) << "a task was queued on an application being destroyed";
+
+    // The next application takes tasks again.
+    auto next = makeApplication();
+    platform::mainAsync([&] { ++ran; });
+    platform::drainMainQueue();
+    EXPECT_EQ(ran, 2);
 }
 
 }  // namespace
