@@ -2,6 +2,7 @@
 // destroys its own application (this program has no main-made one).
 #include "platform/app_lifetime.h"
 #include "platform/main_queue.h"
+#include "tests/support/own_application.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -12,13 +13,7 @@
 
 namespace {
 
-// An application object for one scope.
-std::unique_ptr<QCoreApplication> makeApplication() {
-    static int argc = 1;
-    static char name[] = "app_end_test";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
+using test_support::makeApplication;
 
 TEST(ApplicationEnd, TeardownsRunWhenTheApplicationGoesLastRegisteredFirst) {
     std::vector<std::string> ran;

@@ -4,6 +4,7 @@
 // application (this program has no main-made one).
 #include "service/http_tool.h"
 #include "service/tq_download_manager.h"
+#include "tests/support/own_application.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,7 @@
 
 namespace {
 
-std::unique_ptr<QCoreApplication> makeApplication() {
-    static int argc = 1;
-    static char name[] = "app_end_test";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QCoreApplication>(argc, argv);
-}
+using test_support::makeApplication;
 
 // How many threads of this process carry the name (as the system keeps it,
 // cut to 15 characters).
