@@ -151,7 +151,8 @@ void MuDocumentController::controlTextDidChange() {
 
 void MuDocumentController::searchInDirection(int direction) {
     KLVSearchView* bar = searchView();
-    bar->searchTextField()->clearFocus();
+    // The field keeps the keyboard: every typed letter starts a search, and
+    // taking the focus away here would send the rest of a word to the page.
     const int n = pageCount();
     // Hits shown (and kept through the search's own scroll, which may make
     // a neighbour current): go on from their page; none: from the current

@@ -8,6 +8,8 @@
 #include "platform/main_queue.h"
 #include "widgets/klv_button.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <condition_variable>
@@ -246,6 +248,26 @@ TEST_F(Find, ANewerTextOrCloseCancelsOlderSearches) {
     settle();
     EXPECT_EQ(c_->searchPage(), -1);
     EXPECT_EQ(c_->current(), 0);  // the view did not move
+}
+
+// Typed as the user types it: each letter searches, and the field keeps
+// the keyboard for the next one.
+TEST_F(Find, TypingAWordKeepsTheKeyboardInTheField) {
+    c_->show();
+    c_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c_.get()));
+    c_->findClick();
+    QLineEdit* field = c_->searchView()->searchTextField();
+    for (const char letter : std::string("omega")) {
+        // Each letter goes where the keyboard is, after the last search reported.
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, field) << letter;
+        QTest::keyClick(focus, letter);
+        settle();
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("omega"));
+    EXPECT_EQ(c_->searchPage(), 9);
+    EXPECT_EQ(pagesWithHits(), std::vector<int>{9});
 }
 
 TEST_F(Find, CloseEmptiesTheTextHidesTheBarAndClearsEveryHit) {
