@@ -1,6 +1,7 @@
 // The commands on the whole document: print, save a copy, save as XDF, copy,
 // properties, the find command of the menu and the alert they share.
 #include "docview/mu_document_controller.h"
+#include "docview/print_preview_panel.h"
 #include "engine/pages/document_property.h"
 #include "engine/pages/mu_print_view.h"
 #include "engine/xdf/xdf_ref.h"
@@ -21,10 +22,15 @@ namespace docview {
 namespace {
 
 using PrintDialogSeam = std::function<bool(QPrinter& printer, QWidget* parent)>;
+using PrintPanelSeam = std::function<void(PrintPreviewPanel& panel)>;
 using SaveDialogSeam = std::function<QString(QWidget* parent, const QString& name, const QString& type)>;
 
 PrintDialogSeam& printDialogSeam() {
     static PrintDialogSeam seam;
+    return seam;
+}
+PrintPanelSeam& printPanelSeam() {
+    static PrintPanelSeam seam;
     return seam;
 }
 SaveDialogSeam& saveDialogSeam() {
@@ -39,6 +45,17 @@ bool runPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// The print panel (paper size, orientation, the sheets as they will print),
+// whose print button asks for the destination; true: print.
+bool runPrintPanel(QPrinter& printer, const std::shared_ptr<pages::MuDocRef>& docRef, QWidget* parent) {
+    PrintPreviewPanel panel(printer, docRef, runPrintDialog, parent);
+    if (printPanelSeam())
+        printPanelSeam()(panel);
+    else
+        panel.exec();
+    return panel.result() == QDialog::Accepted;
 }
 
 QString runSaveDialog(QWidget* parent, const QString& name, const QString& type) {
@@ -94,6 +111,7 @@ QString MuDocumentController::describeError(const service::HttpError& e) {
 }
 
 void MuDocumentController::setPrintDialogSeam(PrintDialogSeam seam) { printDialogSeam() = std::move(seam); }
+void MuDocumentController::setPrintPanelSeam(PrintPanelSeam seam) { printPanelSeam() = std::move(seam); }
 void MuDocumentController::setSaveDialogSeam(SaveDialogSeam seam) { saveDialogSeam() = std::move(seam); }
 
 void MuDocumentController::showAlert(const QString& text) { platform::Alerter::showAlert(window(), text); }
@@ -126,7 +144,7 @@ void MuDocumentController::printPDF() {
     const bool landscape = layout_.firstPageWidth() > layout_.firstPageHeight();
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    if (!runPrintDialog(printer, window()))
+    if (!runPrintPanel(printer, docRef_, window()))
         return;
     pages::MuPrintView view(docRef_);
     view.print(printer);

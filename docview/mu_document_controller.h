@@ -48,6 +48,7 @@ class KLVProgressView;
 namespace docview {
 
 class KLVSearchView;
+class PrintPreviewPanel;
 
 // The online opener as the document view uses it: it prepares the cache
 // folder of a document code or of an unpacked container and opens its page
@@ -227,6 +228,9 @@ public:
     // Where the commands ask the user (tests replace them): the print
     // dialog (true: print), the save dialog (the chosen path or "").
     static void setPrintDialogSeam(std::function<bool(QPrinter& printer, QWidget* parent)> seam);
+    // In place of showing the print panel, `seam` is given it, built and
+    // not shown; printing follows when the panel was accepted.
+    static void setPrintPanelSeam(std::function<void(PrintPreviewPanel& panel)> seam);
     static void setSaveDialogSeam(
         std::function<QString(QWidget* parent, const QString& name, const QString& type)> seam);
 

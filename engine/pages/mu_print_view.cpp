@@ -73,6 +73,16 @@ QImage MuPrintView::imageBack(fz_document* doc, int number, QSizeF drawInRect) {
     return image;
 }
 
+bool MuPrintView::drawSheet(QPainter& painter, int page) {
+    const QRectF rect = rectForPage(page);
+    const QImage image = imageBack(doc_, currentPage_, rect.size());
+    if (image.isNull())
+        return false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect, image);
+    return true;
+}
+
 bool MuPrintView::print(QPrinter& printer) {
     const int count = knowsPageRange(printer);
     if (count <= 0)
@@ -89,14 +99,10 @@ bool MuPrintView::print(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int page = from; page <= to; ++page) {
         if (page > from)
             printer.newPage();
-        const QRectF rect = rectForPage(page);
-        const QImage image = imageBack(doc_, currentPage_, rect.size());
-        if (!image.isNull())
-            painter.drawImage(rect, image);
+        drawSheet(painter, page);
     }
     painter.end();
     return true;

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -40,6 +41,13 @@ public:
     int knowsPageRange(QPrinter& printer);
     // The printable area; page (from 1) becomes the current page.
     QRectF rectForPage(int page);
+    // Draws sheet `page` (from 1) of a printer set up by knowsPageRange:
+    // the page image stretched into the printable area, in the painter's
+    // device pixels of that printer. Printing draws every sheet through
+    // it, and a preview of the sheets draws through it too, so both show
+    // the same thing. False when the page gave no image (the sheet stays
+    // blank).
+    bool drawSheet(QPainter& painter, int page);
     int currentPage() const { return currentPage_; }
 
     // Page `number` (an out-of-range number means page 0) as an image of

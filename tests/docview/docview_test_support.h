@@ -4,6 +4,7 @@
 // written through MuPDF.
 
 #include "docview/mu_document_controller.h"
+#include "docview/print_preview_panel.h"
 #include "engine/pages/mupdf_context.h"
 #include "platform/alerter.h"
 #include "platform/paths.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <mupdf/pdf.h>
 
@@ -75,10 +77,15 @@ protected:
         database_ = std::make_unique<service::store::SQLTool>(home_.dir().file("db"));
         docview::MuDocumentController::setDatabase(database_.get());
         platform::Alerter::setRecorder([this](QWidget*, const QString& message) { alerts_.push_back(message); });
+        // The print panel is never shown: unless a test drives it, it goes
+        // straight on to its print button, as a user changing nothing would.
+        docview::MuDocumentController::setPrintPanelSeam(
+            [](docview::PrintPreviewPanel& panel) { panel.printButton()->click(); });
     }
     void TearDown() override {
         docview::MuDocumentController::setDatabase(nullptr);
         docview::MuDocumentController::setOpenerFactory(nullptr);
+        docview::MuDocumentController::setPrintPanelSeam(nullptr);
         platform::Alerter::setRecorder(nullptr);
         platform::clearServiceAddresses();
         platform::UserDefaults::standard().reload();
