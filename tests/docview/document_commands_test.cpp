@@ -33,16 +33,7 @@ protected:
 };
 
 TEST_F(Commands, PrintFollowsTheFirstPageAndPrintsEveryPage) {
-    const struct {
-        const char* name;
-        std::vector<PageSize> sizes;
-        QPageLayout::Orientation orientation;
-    } cases[] = {
-        {"wide first page", {{800, 600}, {600, 800}, {600, 800}}, QPageLayout::Landscape},
-        {"square first page", {{500, 500}, {800, 600}}, QPageLayout::Portrait},
-        {"tall first page", {{600, 800}}, QPageLayout::Portrait},
-    };
-    for (const auto& pc : cases) {
+    for (const auto& pc : orientationCases()) {
         SCOPED_TRACE(pc.name);
         const std::string path = temp(std::string(pc.name) + ".pdf"), out = temp(std::string(pc.name) + "-out.pdf");
         ASSERT_TRUE(writePdf(path, pc.sizes));

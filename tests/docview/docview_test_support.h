@@ -16,20 +16,27 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPushButton>
 
 #include <mupdf/pdf.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace docview_test {
 
-// Writes a PDF whose pages have the given sizes (points).
-inline bool writePdf(const std::string& path, const std::vector<docview::PageSize>& sizes) {
+// Page i's content stream for writePdf.
+using PageContent = std::function<std::string(int page, const docview::PageSize& size)>;
+
+// Writes a PDF whose pages have the given sizes (points); each page holds
+// `content` of it, or a blue square at the bottom left when none is given.
+inline bool writePdf(const std::string& path, const std::vector<docview::PageSize>& sizes,
+                     const PageContent& content = {}) {
     fz_context* ctx = pages::mupdfContext();
     pdf_document* doc = nullptr;
     int ok = 1;
@@ -37,10 +44,12 @@ inline bool writePdf(const std::string& path, const std::vector<docview::PageSiz
     fz_var(ok);
     fz_try(ctx) {
         doc = pdf_create_document(ctx);
-        for (const docview::PageSize& s : sizes) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const docview::PageSize& s = sizes[i];
+            const std::string stream = content ? content(int(i), s) : std::string("0 0 1 rg 10 10 50 50 re f");
             pdf_obj* resources = pdf_new_dict(ctx, doc, 1);
             fz_buffer* contents = fz_new_buffer_from_copied_data(
-                ctx, reinterpret_cast<const unsigned char*>("0 0 1 rg 10 10 50 50 re f"), 25);
+                ctx, reinterpret_cast<const unsigned char*>(stream.data()), stream.size());
             pdf_obj* page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, float(s.width), float(s.height)), 0,
                                          resources, contents);
             pdf_insert_page(ctx, doc, -1, page);
@@ -53,6 +62,23 @@ inline bool writePdf(const std::string& path, const std::vector<docview::PageSiz
     fz_always(ctx) pdf_drop_document(ctx, doc);
     fz_catch(ctx) ok = 0;
     return ok != 0;
+}
+
+// The orientation rule of printing: the first page decides (landscape
+// exactly when it is wider than high); later pages of the other shape are
+// turned onto the sheet.
+struct OrientationCase {
+    const char* name;
+    std::vector<docview::PageSize> sizes;
+    QPageLayout::Orientation orientation;
+};
+inline const std::vector<OrientationCase>& orientationCases() {
+    static const std::vector<OrientationCase> cases = {
+        {"wide first page", {{800, 600}, {600, 800}, {600, 800}}, QPageLayout::Landscape},
+        {"square first page", {{500, 500}, {800, 600}}, QPageLayout::Portrait},
+        {"tall first page", {{600, 800}}, QPageLayout::Portrait},
+    };
+    return cases;
 }
 
 inline void pump(int ms = 0) {

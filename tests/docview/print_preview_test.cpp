@@ -25,32 +25,9 @@ namespace {
 // apart: i × 50 points from the left, 20 from the top, so a wrong page, a
 // missing quarter turn or a shifted sheet shows.
 bool writeMarkedPdf(const std::string& path, const std::vector<PageSize>& sizes) {
-    fz_context* ctx = pages::mupdfContext();
-    pdf_document* doc = nullptr;
-    int ok = 1;
-    fz_var(doc);
-    fz_var(ok);
-    fz_try(ctx) {
-        doc = pdf_create_document(ctx);
-        for (std::size_t i = 0; i < sizes.size(); ++i) {
-            const PageSize& s = sizes[i];
-            const std::string box = "0 0 1 rg " + std::to_string(10 + 50 * int(i)) + " " +
-                                    std::to_string(int(s.height) - 60) + " 40 40 re f";
-            pdf_obj* resources = pdf_new_dict(ctx, doc, 1);
-            fz_buffer* contents = fz_new_buffer_from_copied_data(
-                ctx, reinterpret_cast<const unsigned char*>(box.data()), box.size());
-            pdf_obj* page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, float(s.width), float(s.height)), 0,
-                                         resources, contents);
-            pdf_insert_page(ctx, doc, -1, page);
-            pdf_drop_obj(ctx, page);
-            pdf_drop_obj(ctx, resources);
-            fz_drop_buffer(ctx, contents);
-        }
-        pdf_save_document(ctx, doc, path.c_str(), nullptr);
-    }
-    fz_always(ctx) pdf_drop_document(ctx, doc);
-    fz_catch(ctx) ok = 0;
-    return ok != 0;
+    return writePdf(path, sizes, [](int i, const PageSize& s) {
+        return "0 0 1 rg " + std::to_string(10 + 50 * i) + " " + std::to_string(int(s.height) - 60) + " 40 40 re f";
+    });
 }
 
 struct Printed {
@@ -171,16 +148,7 @@ protected:
 };
 
 TEST_F(PrintPanel, ShowsTheSheetsThatPrint) {
-    const struct {
-        const char* name;
-        std::vector<PageSize> sizes;
-        QPageLayout::Orientation orientation;
-    } cases[] = {
-        {"wide first page", {{800, 600}, {600, 800}, {600, 800}}, QPageLayout::Landscape},
-        {"tall first page", {{600, 800}, {800, 600}}, QPageLayout::Portrait},
-        {"square first page", {{500, 500}, {800, 600}, {500, 500}}, QPageLayout::Portrait},
-    };
-    for (const auto& pc : cases) {
+    for (const auto& pc : orientationCases()) {
         SCOPED_TRACE(pc.name);
         const std::string path = temp(std::string(pc.name) + ".pdf"), out = temp(std::string(pc.name) + "-out.pdf");
         ASSERT_TRUE(writeMarkedPdf(path, pc.sizes));
@@ -218,7 +186,7 @@ TEST_F(PrintPanel, ShowsTheSheetsThatPrint) {
             std::string why;
             EXPECT_TRUE(sameSheet(previews[std::size_t(p)], printedSheet(out, p, size), &why)) << why;
         }
-        // Each page's mark lies further right (or, turned, further down).
+        // Every sheet shows its own page: no two marks in the same place.
         for (std::size_t p = 1; p < previews.size(); ++p) {
             const QPointF before = *blueMark(previews[p - 1]), now = *blueMark(previews[p]);
             EXPECT_NE(before, now);
