@@ -210,6 +210,10 @@ void CollectionAddWindowController::ensureButtonClick() {
 }
 
 void CollectionAddWindowController::cancelButtonClick() {
+    // Closed here, not only by the owner's block: a close() of the owner's
+    // would come back through reject() to this, and the dialog, asked to
+    // close while closing, would stay.
+    done(QDialog::Rejected);
     if (closeclick)
         closeclick();
 }

@@ -40,6 +40,7 @@ public:
     void gotoPage(int page) override { controller_->gotoPage(page); }
     void setDelegate(docview::MuToolViewDegate* delegate) override { controller_->setDelegate(delegate); }
     void setShowCollectionItem(std::function<void()> block) override { controller_->showCollectionItem = std::move(block); }
+    void setAddCollectionItem(std::function<void()> block) override { controller_->addCollectionItem = std::move(block); }
 
 private:
     docview::MuDocumentController* controller_;

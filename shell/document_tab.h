@@ -46,6 +46,8 @@ public:
     virtual void setDelegate(docview::MuToolViewDegate* delegate) { (void)delegate; }
     // The page menu's "显示收藏".
     virtual void setShowCollectionItem(std::function<void()> block) { (void)block; }
+    // The page menu's "添加到收藏夹".
+    virtual void setAddCollectionItem(std::function<void()> block) { (void)block; }
 };
 
 // What a new document tab is made of: the kind, the file name without its

@@ -57,6 +57,7 @@ public:
         window.homeViewMade = [this](HistoryViewController* home) { adoptHome(home); };
         window.openFile = [this] { openFile(); };
         window.hideSearchList = [this] { suggestions_->hideList(); };
+        window.addFileToCollectionView = [this] { runAction(QStringLiteral("addFileToCollectionView")); };
         window.keyDown = [this](int code, QKeyEvent*) { return keyDown(code); };
         window.collectionVC()->setDelegate(this);
         for (const auto& c : window.documentControllers())

@@ -447,6 +447,10 @@ void MainWindowController::newDocumentTab(DocumentKind kind, const QString& name
         if (self)
             self->showCollectionView();
     });
+    document->setAddCollectionItem([self] {
+        if (self)
+            self->collectPDFFileWithToolView(nullptr);
+    });
     controllers_.push_back(std::move(controller));
     item->setItemView(document->view());
     document->loadView();
@@ -802,6 +806,11 @@ void MainWindowController::openFileWithPath(const QString& path, docview::MuTool
 
 void MainWindowController::cloudFileWithToolView(docview::MuToolView*) {
     setupDocWebViewUrl(bundlePath() + QStringLiteral("/search_nuvex.html"));
+}
+
+void MainWindowController::collectPDFFileWithToolView(docview::MuToolView*) {
+    if (addFileToCollectionView)
+        addFileToCollectionView();
 }
 
 void MainWindowController::showEditMenu() {

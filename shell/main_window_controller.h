@@ -136,6 +136,8 @@ public:
     // ---- a document tab's tool bar and annotation messages
     void openFileWithPath(const QString& path, docview::MuToolView* toolView) override;
     void cloudFileWithToolView(docview::MuToolView* toolView) override;
+    // The tool bar's collect button: the add-to-collection sheet.
+    void collectPDFFileWithToolView(docview::MuToolView* toolView) override;
     void adaptFullScreenToolView(docview::MuToolView*) override { adaptFullScreenToolView(); }
     void showEditMenu() override;
     void hiddenEditMenu() override;
@@ -185,6 +187,9 @@ public:
     std::function<void()> openFile;
     // Hides the header's suggestion list (a click into a service page).
     std::function<void()> hideSearchList;
+    // The add-to-collection sheet for the selected document (the tool bar's
+    // collect button, the page menu's item).
+    std::function<void()> addFileToCollectionView;
     // A home page was made for a tab (at start-up or later).
     std::function<void(HistoryViewController* home)> homeViewMade;
     // The menu and key commands: the key handler's code (keyCodeOf) and the

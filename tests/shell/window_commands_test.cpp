@@ -2,6 +2,10 @@
 // menu bar as the user reaches them: the update page (against the fixture
 // server), full screen and minimising, the second site's pages, the
 // handbook and closing tabs.
+#include "shell/collection_view_controller.h"
+#include "docview/mu_document_controller.h"
+#include "docview/mu_tool_view.h"
+#include "docview_test_support.h"
 #include "engine/pages/document_property.h"
 #include "service/account_tool.h"
 #include "service/doc_base64.h"
@@ -400,3 +404,73 @@ TEST_F(WindowCommands, EachCommandHasOneMenuItem) {
 
 }  // namespace
 
+
+namespace {
+
+// The window with a real document tab: the tool bar's collect button and
+// the page menu's item both ask for the add-to-collection sheet.
+class CollectingWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.setMainWindowController(&window);
+        app.buildMenu(window.menuBar());
+        shell::installHomeCommands(window);
+        window.windowDidLoad();
+        window.show();
+        window.setGeometry(100, 50, 1000, 700);
+        QApplication::processEvents();
+    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    QList<shell::CollectionAddWindowController*> shownSheets() const {
+        QList<shell::CollectionAddWindowController*> shown;
+        for (auto* sheet : window.findChildren<shell::CollectionAddWindowController*>())
+            if (sheet->isVisible())
+                shown.append(sheet);
+        return shown;
+    }
+    shell_test::IsolatedHome home;
+    test_support::TempDir files;
+    shell::AppDelegate app;
+    MainWindowController window;
+};
+
+}  // namespace
+
+TEST_F(CollectingWindow, TheCollectButtonAndThePageMenuOpenTheSheet) {
+    const std::string path = files.file("report.pdf");
+    ASSERT_TRUE(docview_test::writePdf(path, std::vector<docview::PageSize>(6, {600, 800})));
+    window.openDocumentWithFilePath(QString::fromStdString(path));
+    shell::DocumentTab* tab = window.selectedDocument();
+    ASSERT_TRUE(tab);
+    auto* doc = qobject_cast<docview::MuDocumentController*>(tab->view());
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->collectionFileModel());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> askers = {
+        {"tool bar", [&] { doc->toolView()->collectButtonClick(); }},
+        {"page menu", [&] {
+             ASSERT_TRUE(doc->addCollectionItem);
+             doc->addCollectionItem();
+         }},
+    };
+    for (const auto& [who, ask] : askers) {
+        SCOPED_TRACE(who);
+        ask();
+        // The button's action runs on a later turn.
+        ASSERT_TRUE(shell_test::waitFor([&] { return shownSheets().size() == 1; }));
+        shownSheets().first()->cancelButtonClick();
+        EXPECT_TRUE(shownSheets().isEmpty());
+    }
+    // Its OK closes it too, and Escape (the dialog's reject).
+    for (const auto& [how, finish] :
+         std::vector<std::pair<const char*, std::function<void(shell::CollectionAddWindowController*)>>>{
+             {"ok", [](auto* sheet) { sheet->ensureButtonClick(); }},
+             {"escape", [](auto* sheet) { QTest::keyClick(sheet, Qt::Key_Escape); }},
+         }) {
+        SCOPED_TRACE(how);
+        doc->addCollectionItem();
+        ASSERT_EQ(shownSheets().size(), 1);
+        finish(shownSheets().first());
+        EXPECT_TRUE(shownSheets().isEmpty());
+    }
+}
