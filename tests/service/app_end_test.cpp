@@ -60,7 +60,11 @@ TEST(ApplicationEnd, SharedNetworkThreadsEndWithTheApplication) {
             << "round " << round;
         ASSERT_TRUE(test_support::waitUntil([&] { return silent->hasPendingConnections(); },
                                             [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }));
-        EXPECT_EQ(threadsNamed(kDownloadThread), 1);
+        // The thread names itself once it runs, which under load may be a
+        // moment after it was started.
+        EXPECT_TRUE(test_support::waitUntil([] { return threadsNamed(kDownloadThread) == 1; },
+                                            [] { QThread::msleep(5); }))
+            << "round " << round;
 
         silent.reset();
         app.reset();
