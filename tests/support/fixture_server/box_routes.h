@@ -3,7 +3,9 @@
 // server: the box API over an in-memory disk per token (the "vorlapod" field
 // decoded by the server), the upload key, the fast-upload check over a set of
 // known digests and the multipart endpoint "u.do", which keeps the bytes of
-// each file part it receives.
+// each file part it receives. The routes share the disk with this object,
+// so a request that arrives after it is gone (it often ends before the
+// server, and a client may still be asking) is answered from that disk.
 //
 //     fixture::FixtureServer server;
 //     fixture::BoxDisk disk;
@@ -19,6 +21,7 @@
 #include <QMap>
 #include <QSet>
 
+#include <memory>
 #include <mutex>
 
 namespace fixture {
@@ -45,44 +48,50 @@ public:
     static constexpr const char* kFastCheck = "/fastcheck";
     static constexpr const char* kUploadPath = "/u.do";
 
+    BoxDisk() = default;
+    BoxDisk(const BoxDisk&) = delete;
+    BoxDisk& operator=(const BoxDisk&) = delete;
+
     void addItem(const QString& token, Item item) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(state_->mutex);
         if (item.id == 0)
-            item.id = nextId_++;
-        disks_[token].items.append(item);
+            item.id = state_->nextId++;
+        state_->disks[token].items.append(item);
     }
     void setCapacity(const QString& token, qint64 used, qint64 total) {
-        std::lock_guard lock(mutex_);
-        disks_[token].used = used;
-        disks_[token].total = total;
+        std::lock_guard lock(state_->mutex);
+        state_->disks[token].used = used;
+        state_->disks[token].total = total;
     }
     // A digest (upper case) the service holds already, with its code.
     void addKnownMd5(const QString& md5, const QString& pCode) {
-        std::lock_guard lock(mutex_);
-        knownMd5_.insert(md5, pCode);
+        std::lock_guard lock(state_->mutex);
+        state_->knownMd5.insert(md5, pCode);
     }
     QList<Item> items(const QString& token) const {
-        std::lock_guard lock(mutex_);
-        return disks_.value(token).items;
+        std::lock_guard lock(state_->mutex);
+        return state_->disks.value(token).items;
     }
     QList<Upload> uploads() const {
-        std::lock_guard lock(mutex_);
-        return uploads_;
+        std::lock_guard lock(state_->mutex);
+        return state_->uploads;
     }
     QStringList issuedKeys() const {
-        std::lock_guard lock(mutex_);
-        return keys_;
+        std::lock_guard lock(state_->mutex);
+        return state_->keys;
     }
 
     void install(FixtureServer& server) {
         const QByteArray box = kBoxApi;
+        // Every route holds the state; none touches this object.
+        const std::shared_ptr<State> state = state_;
         auto act = [&](const char* name, std::function<Response(Disk&, const Request&)> answer) {
-            server.onAct(box, QString::fromLatin1(name), [this, answer](const Request& r) {
-                std::lock_guard lock(mutex_);
-                return answer(disks_[r.param(QStringLiteral("token"))], r);
+            server.onAct(box, QString::fromLatin1(name), [state, answer](const Request& r) {
+                std::lock_guard lock(state->mutex);
+                return answer(state->disks[r.param(QStringLiteral("token"))], r);
             });
         };
-        act("get_list", [this](Disk& disk, const Request& r) {
+        act("get_list", [](Disk& disk, const Request& r) {
             const qint64 folder = r.param(QStringLiteral("id")).toLongLong();
             QJsonArray info;
             for (const Item& item : disk.items)
@@ -97,9 +106,10 @@ public:
                                                              {"totalSize", QString::number(disk.total)}})
                                       .toJson(QJsonDocument::Compact));
         });
-        act("insert", [this](Disk& disk, const Request& r) {
+        // Runs under the state's lock, taken by act().
+        act("insert", [state](Disk& disk, const Request& r) {
             Item item;
-            item.id = nextId_++;
+            item.id = state->nextId++;
             item.name = r.param(QStringLiteral("name"));
             item.type = r.param(QStringLiteral("type")).toInt();
             item.parentId = r.param(QStringLiteral("parent_id")).toLongLong();
@@ -144,24 +154,24 @@ public:
             disk.items.removeIf([](const Item& item) { return item.recycled; });
             return Response::json(R"({"result":"0","message":"回收站已清空"})");
         });
-        act("get_recycle", [this](Disk& disk, const Request&) {
+        act("get_recycle", [](Disk& disk, const Request&) {
             QJsonArray info;
             for (const Item& item : disk.items)
                 if (item.recycled)
                     info.append(itemJson(item));
             return codecResponse(QJsonDocument(QJsonObject{{"info", info}}).toJson(QJsonDocument::Compact));
         });
-        act("search_box", [this](Disk& disk, const Request& r) {
+        act("search_box", [](Disk& disk, const Request& r) {
             QJsonArray info;
             for (const Item& item : disk.items)
                 if (!item.recycled && item.name.contains(r.param(QStringLiteral("keyword"))))
                     info.append(itemJson(item));
             return codecResponse(QJsonDocument(QJsonObject{{"info", info}}).toJson(QJsonDocument::Compact));
         });
-        act("user_buy", [this](Disk&, const Request& r) {
+        act("user_buy", [](Disk&, const Request& r) {
             return codecResponse(R"({"info":[],"page":")" + r.param(QStringLiteral("page")).toUtf8() + "\"}");
         });
-        act("get_floder_list", [this](Disk& disk, const Request&) {
+        act("get_floder_list", [](Disk& disk, const Request&) {
             QJsonArray info;
             for (const Item& item : disk.items)
                 if (!item.recycled && item.type == 1)
@@ -172,35 +182,35 @@ public:
         act("get_copy_confirm", confirm);
         act("get_move_confirm", confirm);
 
-        server.onAct(kClientApi, QStringLiteral("get_upload_key"), [this, &server](const Request&) {
-            std::lock_guard lock(mutex_);
-            const QString key = QStringLiteral("key-%1").arg(keys_.size() + 1);
-            keys_ << key;
+        server.onAct(kClientApi, QStringLiteral("get_upload_key"), [state, &server](const Request&) {
+            std::lock_guard lock(state->mutex);
+            const QString key = QStringLiteral("key-%1").arg(state->keys.size() + 1);
+            state->keys << key;
             return Response::json(QJsonDocument(QJsonObject{{"result", 1},
                                                             {"uploadkey", key},
                                                             {"upload_url", server.httpUrl() + kFastCheck}})
                                       .toJson(QJsonDocument::Compact));
         });
-        server.on("POST", kFastCheck, [this](const Request& r) {
-            std::lock_guard lock(mutex_);
+        server.on("POST", kFastCheck, [state](const Request& r) {
+            std::lock_guard lock(state->mutex);
             const QString md5 = r.param(QStringLiteral("md5"));
-            if (!keys_.contains(r.param(QStringLiteral("uploadkey"))))
+            if (!state->keys.contains(r.param(QStringLiteral("uploadkey"))))
                 return Response::json(R"({"result":"1","message":"bad key"})");
-            const bool known = knownMd5_.contains(md5);
+            const bool known = state->knownMd5.contains(md5);
             if (r.param(QStringLiteral("ce")) == QLatin1String("1"))
                 return Response::json(known ? R"({"result":"0","type":"1"})" : R"({"result":"0","type":"0"})");
             if (!known)
                 return Response::json(R"({"result":"1"})");
-            return Response::json(R"({"result":"0","type":"1","p_code":")" + knownMd5_.value(md5).toUtf8() + "\"}");
+            return Response::json(R"({"result":"0","type":"1","p_code":")" + state->knownMd5.value(md5).toUtf8() + "\"}");
         });
-        server.on("POST", kUploadPath, [this](const Request& r) {
-            std::lock_guard lock(mutex_);
-            if (!keys_.contains(r.query.value(QStringLiteral("uploadkey"))) || r.parts.size() != 1)
+        server.on("POST", kUploadPath, [state](const Request& r) {
+            std::lock_guard lock(state->mutex);
+            if (!state->keys.contains(r.query.value(QStringLiteral("uploadkey"))) || r.parts.size() != 1)
                 return Response::json(R"({"result":2})");
             const Part& part = r.parts.first();
-            uploads_.append(Upload{r.query.value(QStringLiteral("token")), r.query.value(QStringLiteral("uploadkey")),
+            state->uploads.append(Upload{r.query.value(QStringLiteral("token")), r.query.value(QStringLiteral("uploadkey")),
                                    part.name, part.fileName, QString::fromUtf8(contentTypeOf(part)), part.body});
-            return Response::json(R"({"result":0,"p_code":"up-)" + QByteArray::number(uploads_.size()) + "\"}");
+            return Response::json(R"({"result":0,"p_code":"up-)" + QByteArray::number(state->uploads.size()) + "\"}");
         });
     }
 
@@ -229,12 +239,15 @@ private:
         return {};
     }
 
-    mutable std::mutex mutex_;
-    QMap<QString, Disk> disks_;
-    QMap<QString, QString> knownMd5_;
-    QStringList keys_;
-    QList<Upload> uploads_;
-    qint64 nextId_ = 100;
+    struct State {
+        std::mutex mutex;
+        QMap<QString, Disk> disks;
+        QMap<QString, QString> knownMd5;
+        QStringList keys;
+        QList<Upload> uploads;
+        qint64 nextId = 100;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace fixture

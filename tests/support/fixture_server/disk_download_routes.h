@@ -3,7 +3,8 @@
 // the fixture server: a reply {"result":1,"data":"<https file address>"}
 // for each registered code, the file itself served with ranges at that
 // address (faults through the server's setFault on filePath()), and canned
-// refusals.
+// refusals. The route shares its table with this object, so it still
+// answers safely once the object is gone before the server.
 //
 //     fixture::DiskDownloadService files;
 //     files.install(server);
@@ -14,6 +15,7 @@
 
 #include <QMap>
 
+#include <memory>
 #include <mutex>
 
 namespace fixture {
@@ -22,18 +24,22 @@ class DiskDownloadService {
 public:
     static constexpr const char* kDocApi = "/doc.php";
 
+    DiskDownloadService() = default;
+    DiskDownloadService(const DiskDownloadService&) = delete;
+    DiskDownloadService& operator=(const DiskDownloadService&) = delete;
+
     // The file path of a code: "/disk-files/<code>/file.bin".
     static QByteArray filePath(const QString& pcode) { return "/disk-files/" + pcode.toUtf8() + "/file.bin"; }
 
     void install(FixtureServer& server) {
-        server.onAct(kDocApi, QStringLiteral("download"), [this](const Request& r) {
-            std::lock_guard lock(mutex_);
+        server.onAct(kDocApi, QStringLiteral("download"), [state = state_](const Request& r) {
+            std::lock_guard lock(state->mutex);
             const QString pcode = r.param(QStringLiteral("pcode"));
-            if (replies_.contains(pcode))
-                return Response::json(replies_.value(pcode));
-            if (!addresses_.contains(pcode))
+            if (state->replies.contains(pcode))
+                return Response::json(state->replies.value(pcode));
+            if (!state->addresses.contains(pcode))
                 return Response::json(R"({"result":0,"message":"此文档不存在。"})");
-            return Response::json("{\"result\":1,\"data\":\"" + addresses_.value(pcode).toUtf8() + "\"}");
+            return Response::json("{\"result\":1,\"data\":\"" + state->addresses.value(pcode).toUtf8() + "\"}");
         });
     }
     // Serves the bytes for the code; its address is the https file route
@@ -42,19 +48,22 @@ public:
                  const QString& address = {}) {
         route.bytes = bytes;
         serveDownload(server, filePath(pcode), route);
-        std::lock_guard lock(mutex_);
-        addresses_[pcode] = address.isEmpty() ? server.httpsUrl() + QString::fromUtf8(filePath(pcode)) : address;
+        std::lock_guard lock(state_->mutex);
+        state_->addresses[pcode] = address.isEmpty() ? server.httpsUrl() + QString::fromUtf8(filePath(pcode)) : address;
     }
     // The document API answers this JSON for the code.
     void setReply(const QString& pcode, const QByteArray& json) {
-        std::lock_guard lock(mutex_);
-        replies_[pcode] = json;
+        std::lock_guard lock(state_->mutex);
+        state_->replies[pcode] = json;
     }
 
 private:
-    std::mutex mutex_;
-    QMap<QString, QString> addresses_;
-    QMap<QString, QByteArray> replies_;
+    struct State {
+        std::mutex mutex;
+        QMap<QString, QString> addresses;
+        QMap<QString, QByteArray> replies;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace fixture

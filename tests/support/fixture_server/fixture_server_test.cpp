@@ -2,6 +2,10 @@
 // script answers and read the log.
 #include "tests/support/fixture_server/fixture_server.h"
 
+#include "tests/support/fixture_server/box_routes.h"
+#include "tests/support/fixture_server/disk_download_routes.h"
+#include "tests/support/fixture_server/search_routes.h"
+
 #include "service/codec.h"
 
 #include <QCoreApplication>
@@ -16,6 +20,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -265,6 +271,41 @@ TEST_F(FixtureServerTest, PageFilesByTheirDecodedSegment) {
     EXPECT_EQ(fetch(manager, at(server.httpUrl() + "/ebt/getebt-" + segment + ".ebt")).body, "page bytes");
     const QString unknown = QString::fromStdString(service::codec::encode("8-0-1-0"));
     EXPECT_EQ(fetch(manager, at(server.httpUrl() + "/getebt-" + unknown + ".ebt")).status, 404);
+}
+
+// A test object's members end in reverse order, so the route helpers
+// declared after its server are gone while the server still runs, and a
+// request the code under test sent just before can still arrive then. The
+// helpers' routes must answer it from what they hold, not from the dead
+// object (that wrote into freed memory and corrupted the heap).
+TEST_F(FixtureServerTest, RouteHelpersGoneBeforeTheServerStillAnswer) {
+    // Ended in place, as members are: the storage stays, the object is gone.
+    std::optional<fixture::BoxDisk> disk(std::in_place);
+    disk->install(server);
+    fixture::BoxDisk::Item item;
+    item.name = QStringLiteral("kept.pdf");
+    disk->addItem(QStringLiteral("tok"), item);
+    std::optional<fixture::SearchRoutes> search(std::in_place);
+    search->install(server);
+    search->setResults(QStringLiteral("ab"), 1);
+    std::optional<fixture::DiskDownloadService> files(std::in_place);
+    files->install(server);
+    files->addFile(server, QStringLiteral("C1"), "file bytes");
+    disk.reset();
+    search.reset();
+    files.reset();
+
+    const Result list = fetch(manager, at(server.httpUrl() + fixture::BoxDisk::kBoxApi + "?act=get_list&token=tok&id=0"));
+    const auto listText = service::codec::decode(std::string_view(list.body.constData(), list.body.size()));
+    ASSERT_TRUE(listText) << list.body.toStdString();
+    EXPECT_NE(listText->find("kept.pdf"), std::string::npos) << *listText;
+
+    QNetworkRequest form = at(server.httpUrl() + fixture::SearchRoutes::kPath);
+    form.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    EXPECT_TRUE(fetch(manager, form, "POST", "q=ab").body.contains("\"ab 1\""));
+
+    const Result address = fetch(manager, at(server.httpUrl() + fixture::DiskDownloadService::kDocApi + "?act=download&pcode=C1"));
+    EXPECT_TRUE(address.body.contains(fixture::DiskDownloadService::filePath(QStringLiteral("C1")))) << address.body.toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // The site's search suggestions for tests: POST "/search/vqApi.do" answers
 // a JSON array of results made from the "q" field, or a body set per text;
-// answers for chosen texts can be held until release().
+// answers for chosen texts can be held until release(). The route shares
+// what it answers with this object, so it still answers safely once the
+// object is gone before the server.
 //
 //     fixture::SearchRoutes search;
 //     search.install(server);
@@ -15,6 +17,7 @@
 #include <QMap>
 #include <QSet>
 
+#include <memory>
 #include <mutex>
 
 namespace fixture {
@@ -22,6 +25,10 @@ namespace fixture {
 class SearchRoutes {
 public:
     static constexpr const char* kPath = "/search/vqApi.do";
+
+    SearchRoutes() = default;
+    SearchRoutes(const SearchRoutes&) = delete;
+    SearchRoutes& operator=(const SearchRoutes&) = delete;
 
     // n results for a text: titles "<q> i", codes "c<i>", formats by turn.
     void setResults(const QString& q, int n) {
@@ -35,29 +42,32 @@ public:
         setBody(q, QJsonDocument(results).toJson(QJsonDocument::Compact));
     }
     void setBody(const QString& q, const QByteArray& body) {
-        std::lock_guard lock(mutex_);
-        bodies_[q] = body;
+        std::lock_guard lock(state_->mutex);
+        state_->bodies[q] = body;
     }
     // The answer for this text waits for server.release().
     void hold(const QString& q) {
-        std::lock_guard lock(mutex_);
-        held_.insert(q);
+        std::lock_guard lock(state_->mutex);
+        state_->held.insert(q);
     }
 
     void install(FixtureServer& server) {
-        server.on("POST", kPath, [this](const Request& request) {
+        server.on("POST", kPath, [state = state_](const Request& request) {
             const QString q = request.form.value(QStringLiteral("q"));
-            std::lock_guard lock(mutex_);
-            Response response = Response::json(bodies_.value(q, "[]"));
-            response.hold = held_.contains(q);
+            std::lock_guard lock(state->mutex);
+            Response response = Response::json(state->bodies.value(q, "[]"));
+            response.hold = state->held.contains(q);
             return response;
         });
     }
 
 private:
-    std::mutex mutex_;
-    QMap<QString, QByteArray> bodies_;
-    QSet<QString> held_;
+    struct State {
+        std::mutex mutex;
+        QMap<QString, QByteArray> bodies;
+        QSet<QString> held;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace fixture
