@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -210,11 +212,14 @@ TEST_F(AccountToolTest, ConfigurationStoresByTheTableAndReportsFailuresAsSuch) {
 }
 
 TEST_F(AccountToolTest, HeartbeatFollowsTheIntervalsUntilZero) {
-    std::vector<QByteArray> answers = {R"({"result": 30})", R"({"result": "0"})"};
-    server.onAct(kClientApi, "heartbeat", [&answers](const Request& r) {
-        const QByteArray next = answers.empty() ? QByteArray(R"({"result": 0})") : answers.front();
-        if (!answers.empty())
-            answers.erase(answers.begin());
+    // Owned by the route as well: the server may still answer a late beat
+    // after the test body has ended.
+    auto answers = std::make_shared<std::vector<QByteArray>>(
+        std::vector<QByteArray>{R"({"result": 30})", R"({"result": "0"})"});
+    server.onAct(kClientApi, "heartbeat", [answers](const Request&) {
+        const QByteArray next = answers->empty() ? QByteArray(R"({"result": 0})") : answers->front();
+        if (!answers->empty())
+            answers->erase(answers->begin());
         return Response::codec(next);
     });
     AccountTool::getheartbeat();

@@ -300,8 +300,9 @@ TEST_F(PanelTest, ForeignPagesAndFramesCommandNothing) {
                     "try { qt.webChannelTransport.send(JSON.stringify({type: 6, object: 'nuvexBridge', method: 'CppCall', args: [['copy', 'from-frame']], id: 9})); } catch (e) { tries.push('transport'); }"
                     "</script>");
     });
-    server.on("GET", "/framed.html", [&foreign](const fixture::Request&) {
-        return html(recordingPage("<iframe src='" + foreign.httpUrl().toUtf8() + "/frame.html'></iframe>"));
+    // The foreign server's address by value: it ends before this server.
+    server.on("GET", "/framed.html", [foreignUrl = foreign.httpUrl().toUtf8()](const fixture::Request&) {
+        return html(recordingPage("<iframe src='" + foreignUrl + "/frame.html'></iframe>"));
     });
 
     AccountViewController panel;
