@@ -5,6 +5,7 @@
 #include "annotations/note_tool_controller.h"
 
 #include <QTextEdit>
+#include <QTimer>
 
 namespace annotations {
 
@@ -44,6 +45,11 @@ void NoteToolController::showNoteViewWithPostiltext(const std::string& text, Not
     editor->show();
     editor->raise();
     editor->detailView()->setFocus();
+    // The page that asked for the editor is still inside its own gesture (a
+    // drag's release, a menu choice) and takes the keyboard back when that
+    // ends; the editor asks again once it has, so typing goes into the note.
+    QTextEdit* detail = editor->detailView();
+    QTimer::singleShot(0, detail, [detail] { detail->setFocus(); });
 }
 
 }  // namespace annotations

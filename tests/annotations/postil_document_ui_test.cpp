@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTextEdit>
 
 using annotations::PostilTypeModel;
@@ -120,6 +122,48 @@ TEST_F(PostilDocument, ANoteThroughTheEditorReadsBackWhole) {
     auto reloaded = INIParserTool::loadFileWithPath(controller_->manager()->filePath());
     ASSERT_EQ(reloaded->sections().size(), 1u);
     EXPECT_EQ(reloaded->sections()[0]->value("postiltext"), text);
+}
+
+// The editor opens while the page is still handling the gesture that asked
+// for it (the drag's release, the menu's choice); what the user types next
+// must land in the editor, not on the page.
+TEST_F(PostilDocument, TypingGoesIntoTheEditorJustOpened) {
+    const struct {
+        const char* way;
+        std::function<void()> open;
+    } ways[] = {
+        {"note tool drag",
+         [&] {
+             PostilTypeModel::shareInstance().setPostilType(annotations::PostilTypeNote);
+             dragOverBothLines();
+         }},
+        {"menu item",
+         [&] {
+             PostilTypeModel::shareInstance().setPostilType(0);
+             dragOverBothLines();
+             QMenu* menu = overlay()->menuForEvent(QPointF(5, 5));
+             for (QAction* item : menu->actions())
+                 if (item->menu() && item->text() == QStringLiteral("批注"))
+                     for (QAction* sub : item->menu()->actions())
+                         if (sub->text() == QStringLiteral("笔记"))
+                             sub->trigger();
+         }},
+    };
+    controller_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller_.get()));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        way.open();
+        docview_test::pump();
+        QPointer<annotations::MuNoteView> editor = tools()->noteView();
+        ASSERT_FALSE(editor.isNull());
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_NE(keyboard, nullptr);
+        QTest::keyClicks(keyboard, "Hello note");
+        EXPECT_EQ(editor->detailView()->toPlainText(), QStringLiteral("Hello note"));
+        editor->cancelButtonClick();
+        docview_test::pump();
+    }
 }
 
 TEST_F(PostilDocument, ClosingTheEditorStoresNothing) {
