@@ -108,6 +108,8 @@ double MuNoteView::visibleHeightLimit() const {
 
 void MuNoteView::setDetailString(const QString& text) {
     detailView_->setPlainText(text);
+    // The caret after the text: reopening a note is mostly to go on with it.
+    detailView_->moveCursor(QTextCursor::End);
     // Measured as the area lays it out now, at its current width.
     detailView_->document()->setTextWidth(detailView_->viewport()->width());
     if (detailView_->document()->size().height() > visibleHeightLimit())

@@ -166,6 +166,32 @@ TEST_F(PostilDocument, TypingGoesIntoTheEditorJustOpened) {
     }
 }
 
+// A note opened again from its badge shows its text with the caret after
+// it, so what the user types goes on from there.
+TEST_F(PostilDocument, TypingInAReopenedNoteGoesOnAfterItsText) {
+    controller_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller_.get()));
+    PostilTypeModel::shareInstance().setPostilType(annotations::PostilTypeNote);
+    dragOverBothLines();
+    docview_test::pump();
+    ASSERT_NE(tools()->noteView(), nullptr);
+    tools()->noteView()->detailView()->setPlainText("first\nsecond");
+    tools()->noteView()->enterButtonClick();
+    PostilTypeModel::shareInstance().setPostilType(0);
+    ASSERT_TRUE(docview_test::waitFor([&] {
+        return overlay()->noteButtons().size() == 1 && overlay()->noteButtons()[0].strokeButton();
+    }));
+    overlay()->noteButtons()[0].strokeButton()->click();
+    docview_test::pump();
+    QPointer<annotations::MuNoteView> editor = tools()->noteView();
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_EQ(editor->detailView()->toPlainText(), QStringLiteral("first\nsecond"));
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    QTest::keyClicks(keyboard, " line");
+    EXPECT_EQ(editor->detailView()->toPlainText(), QStringLiteral("first\nsecond line"));
+}
+
 TEST_F(PostilDocument, ClosingTheEditorStoresNothing) {
     PostilTypeModel::shareInstance().setPostilType(annotations::PostilTypeNote);
     dragOverBothLines();
