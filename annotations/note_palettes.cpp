@@ -63,6 +63,8 @@ SliderRow sliderRow(const QString& title, double titleY, const QString& widest, 
 struct SharedColorPanel {
     QPointer<QColorDialog> dialog;
     QMetaObject::Connection connection;
+    // Closes the panel when the palette it reports to goes.
+    QMetaObject::Connection closing;
 };
 
 SharedColorPanel& sharedColorPanel() {
@@ -219,8 +221,13 @@ void ColorPaletteView::changeColor(const QColor& color) {
 void ColorPaletteView::openColorPanel() {
     SharedColorPanel& panel = sharedColorPanel();
     QObject::disconnect(panel.connection);
+    QObject::disconnect(panel.closing);
     panel.connection = connect(panel.dialog, &QColorDialog::currentColorChanged, this,
                                [this](const QColor& color) { changeColor(color); });
+    // Left open after its palette's document closed, the panel would take
+    // picks that reach nobody.
+    QColorDialog* dialog = panel.dialog;
+    panel.closing = connect(this, &QObject::destroyed, dialog, [dialog] { dialog->hide(); });
     panel.dialog->show();
     panel.dialog->raise();
     panel.dialog->activateWindow();

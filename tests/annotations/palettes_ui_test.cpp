@@ -236,6 +236,29 @@ TEST(Palettes, ThePanelReportsOnlyToTheLastOpenerThatStillExists) {
     closePanel();
 }
 
+// The colour panel belongs to the palette it reports to: when that
+// palette's document is closed the panel goes with it, as it could only
+// take picks nobody receives. An earlier opener's going leaves it open.
+TEST(Palettes, ThePanelClosesWithThePaletteItReportsTo) {
+    auto first = std::make_unique<AnyPalette>(AnyPalette::Color);
+    auto second = std::make_unique<AnyPalette>(AnyPalette::Shape);
+    first->view->openColorPanel();
+    second->view->openColorPanel();
+    first.reset();
+    ASSERT_NE(openPanel(), nullptr);
+    second.reset();
+    EXPECT_EQ(openPanel(), nullptr);
+    // Opened again by a new palette, it reports there.
+    AnyPalette third(AnyPalette::Stroke);
+    third.view->openColorPanel();
+    QColorDialog* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->setCurrentColor(QColor(7, 8, 9));
+    ASSERT_EQ(third.reports.size(), 1u);
+    EXPECT_EQ(third.reports[0].color, QStringLiteral("#070809"));
+    closePanel();
+}
+
 TEST(Palettes, OpacitySliderEnds) {
     const struct {
         int value;
