@@ -67,6 +67,9 @@ QString runSaveDialog(QWidget* parent, const QString& name, const QString& type)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Choose the path to save the document"));
     dialog.setNameFilters({QStringLiteral("*.%1").arg(type), QStringLiteral("* (*)")});
+    // A name typed without a type gets the document's, so the saved file
+    // opens again (and is asked about before replacing one of that name).
+    dialog.setDefaultSuffix(type);
     dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();

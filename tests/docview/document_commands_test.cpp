@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QPrinter>
@@ -91,6 +94,46 @@ TEST_F(Commands, SaveSuggestsTheLowerCaseNameAndCopiesTheOpenFile) {
     EXPECT_EQ(name, "report.pdf");
     EXPECT_EQ(type, "pdf");
     EXPECT_EQ(bytes(target), bytes(path));  // replaced
+    EXPECT_TRUE(alerts_.empty());
+}
+
+// The user types a name into the save dialog itself, as they would: a bare
+// name gets the document's type, a name with it keeps it.
+TEST_F(Commands, SaveDialogGivesATypedNameTheDocumentsType) {
+    const std::string path = temp("report.pdf");
+    ASSERT_TRUE(writePdf(path, {{600, 800}}));
+    auto c = openLocal(path);
+    struct Case {
+        const char* typed;
+        const char* saved;
+    };
+    for (const Case& k : {Case{"copy", "copy.pdf"}, Case{"kept.pdf", "kept.pdf"}, Case{"upper.PDF", "upper.PDF"}}) {
+        SCOPED_TRACE(k.typed);
+        const QString typed = QString::fromStdString(temp(k.typed));
+        bool answered = false;
+        // The dialog runs its own loop: answer it from inside that loop.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog || !dialog->isVisible() || answered)
+                    continue;
+                answered = true;
+                QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(field, nullptr);
+                field->setText(typed);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        poll.start(10);
+        c->saveFile();
+        poll.stop();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(bytes(temp(k.saved)), bytes(path));
+        if (std::string(k.typed) != k.saved) {
+            EXPECT_FALSE(QFileInfo::exists(typed));
+        }
+    }
     EXPECT_TRUE(alerts_.empty());
 }
 
