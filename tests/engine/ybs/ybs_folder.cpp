@@ -75,6 +75,38 @@ std::string YbsFolder::write() const {
     return index;
 }
 
+GlyphSpec rectGlyph(uint16_t code, int x0, int y0, int x1, int y1, int unit) {
+    GlyphSpec g;
+    g.outline.styles(-1, 1, -1).rect(x0 * unit, y0 * unit, x1 * unit, y1 * unit);
+    g.code = code;
+    g.advance = static_cast<int16_t>(1024 * unit);
+    return g;
+}
+
+GlyphSpec ringGlyph(uint16_t code) {
+    GlyphSpec g;
+    g.outline.styles(-1, 1, -1).rect(0, -1000, 1000, 0).rect(300, -700, 700, -300);
+    g.code = code;
+    g.advance = 1024;
+    return g;
+}
+
+std::vector<GlyphSpec> testGlyphs(int unit) {
+    return {rectGlyph('H', 100, -700, 600, 0, unit), rectGlyph('i', 200, -500, 400, 0, unit), ringGlyph('o')};
+}
+
+TextRecord textRun(uint16_t font, std::vector<uint32_t> glyphs, int16_t x, int16_t y, Color c) {
+    TextRecord r;
+    r.fontId = font;
+    r.height = 400;
+    r.color = c;
+    r.x = x;
+    r.y = y;
+    for (uint32_t g : glyphs)
+        r.glyphs.push_back({g, 400});
+    return r;
+}
+
 std::string writeSinglePage(const std::string& directory, const Bytes& spriteTags, int w, int h,
                             const Bytes& headerTags) {
     YbsFolder folder(directory);

@@ -56,6 +56,16 @@ void writeText(const std::string& path, const std::string& text);
 std::string writeSinglePage(const std::string& directory, const Bytes& spriteTags, int w = 100, int h = 100,
                             const Bytes& headerTags = {});
 
+// Glyphs and text of the font tests: a rectangle glyph in EM units (y
+// negative above the baseline) scaled by `unit` (20 for DefineFont3's finer
+// units); a ring of two squares drawn the same way round, as SWF fonts may
+// hold them; "H", "i" and "o" of those; and a run of glyph indices at
+// baseline (x, y) twips, 400 twips high, each advancing 400 twips.
+GlyphSpec rectGlyph(uint16_t code, int x0, int y0, int x1, int y1, int unit = 1);
+GlyphSpec ringGlyph(uint16_t code);
+std::vector<GlyphSpec> testGlyphs(int unit = 1);
+TextRecord textRun(uint16_t font, std::vector<uint32_t> glyphs, int16_t x, int16_t y, Color c = {0, 0, 0});
+
 // ---- Rendering through MuPDF --------------------------------------------------
 
 struct Rendered {

@@ -8,43 +8,6 @@
 namespace ybs_fixtures {
 namespace {
 
-// A rectangle glyph in EM units (y negative above the baseline), scaled by
-// `unit` (20 for DefineFont3's finer units).
-GlyphSpec rectGlyph(uint16_t code, int x0, int y0, int x1, int y1, int unit = 1) {
-    GlyphSpec g;
-    g.outline.styles(-1, 1, -1).rect(x0 * unit, y0 * unit, x1 * unit, y1 * unit);
-    g.code = code;
-    g.advance = static_cast<int16_t>(1024 * unit);
-    return g;
-}
-
-// A ring: two squares drawn the same way round, as SWF fonts may hold them.
-GlyphSpec ringGlyph(uint16_t code) {
-    GlyphSpec g;
-    g.outline.styles(-1, 1, -1).rect(0, -1000, 1000, 0).rect(300, -700, 700, -300);
-    g.code = code;
-    g.advance = 1024;
-    return g;
-}
-
-std::vector<GlyphSpec> testGlyphs(int unit = 1) {
-    return {rectGlyph('H', 100, -700, 600, 0, unit), rectGlyph('i', 200, -500, 400, 0, unit), ringGlyph('o')};
-}
-
-// Text with `glyphs` (indices) at baseline (x, y) twips, 400 twips high
-// (20 units a glyph), each advancing 400 twips.
-TextRecord textRun(uint16_t font, std::vector<uint32_t> glyphs, int16_t x, int16_t y, Color c = {0, 0, 0}) {
-    TextRecord r;
-    r.fontId = font;
-    r.height = 400;
-    r.color = c;
-    r.x = x;
-    r.y = y;
-    for (uint32_t g : glyphs)
-        r.glyphs.push_back({g, 400});
-    return r;
-}
-
 struct InkBox {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
     bool empty() const { return x1 < 0; }

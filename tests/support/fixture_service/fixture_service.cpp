@@ -1,15 +1,19 @@
 // A stand-alone loopback service for trying the reader by hand: serves one
-// online document (page files fetched on demand, with text to find) and the
-// service's canned routes, prints its port, and runs until killed.
+// online document (page files fetched on demand, with text to find), a
+// signed-in user with a small disk and the service's canned routes; prints
+// its ports and runs until killed. FIXTURE_FAIL_ONCE=<page> makes that
+// page's first fetch fail.
 //
 //     fixture_service [code] [pages]      prints "<http port> <https port>",
 //                                          the test authority and the link
-//     READER_ADDRESS_SITE=http://127.0.0.1:<http port> \
-//     READER_ADDRESS_SECURESITE=https://127.0.0.1:<https port> nuvex-reader <link>
+//     READER_ADDRESS_SITE=http://127.0.0.1:<http port>
+//     READER_ADDRESS_SECURESITE=https://127.0.0.1:<https port>
+//     nuvex-reader <link>
 //
 // with the user defaults "network/apiOverTls" false (or "network/extraCaFile"
 // naming the authority).
-#include "tests/engine/ybs/swf_writer.h"
+#include "tests/engine/ybs/ybs_folder.h"
+#include "service/codec.h"
 #include "service/doc_base64.h"
 #include "tests/support/fixture_server/box_routes.h"
 #include "tests/support/fixture_server/fixture_server.h"
@@ -21,34 +25,6 @@
 using namespace ybs_fixtures;
 
 namespace {
-
-GlyphSpec rectGlyph(uint16_t code, int x0, int y0, int x1, int y1) {
-    GlyphSpec g;
-    g.outline.styles(-1, 1, -1).rect(x0, y0, x1, y1);
-    g.code = code;
-    g.advance = 1024;
-    return g;
-}
-
-GlyphSpec ringGlyph(uint16_t code) {
-    GlyphSpec g;
-    g.outline.styles(-1, 1, -1).rect(0, -1000, 1000, 0).rect(300, -700, 700, -300);
-    g.code = code;
-    g.advance = 1024;
-    return g;
-}
-
-TextRecord run(std::vector<uint32_t> glyphs, int16_t x, int16_t y) {
-    TextRecord r;
-    r.fontId = 1;
-    r.height = 400;
-    r.color = Color{0, 0, 0};
-    r.x = x;
-    r.y = y;
-    for (uint32_t g : glyphs)
-        r.glyphs.push_back({g, 400});
-    return r;
-}
 
 QByteArray bytesOf(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
 
@@ -76,7 +52,7 @@ int main(int argc, char** argv) {
 
     // Pages of 300 x 400 points; each group header carries the font of
     // "H", "i" and "o".
-    const Bytes font = defineFont2(48, 1, {rectGlyph('H', 100, -700, 600, 0), rectGlyph('i', 200, -500, 400, 0), ringGlyph('o')});
+    const Bytes font = defineFont2(48, 1, testGlyphs());
     const Bytes header = headerFile(font, 0, 6000, 0, 8000);
     const QByteArray hsize = QByteArray::number(qsizetype(header.size()));
     const int groups = (pageCount + perGroup - 1) / perGroup;
@@ -94,14 +70,22 @@ int main(int argc, char** argv) {
         const uint8_t shade = uint8_t(40 * (n % 6));
         std::vector<TextRecord> records;
         for (int k = 0; k < n && k < 10; ++k)
-            records.push_back(run({0, 1}, 400, int16_t(2000 + 600 * k)));
+            records.push_back(textRun(1, {0, 1}, 400, int16_t(2000 + 600 * k)));
         if (n % 2)
-            records.push_back(run({0, 2, 1}, 2400, 2000));
+            records.push_back(textRun(1, {0, 2, 1}, 2400, 2000));
         const Bytes page = pageFile(pageStream(concat({defineShape(1, 1, {Fill::solid({255, shade, 0})}, {}, band),
                                                        placeObject2(1, 1, Mat{}),
                                                        defineText(1, 2, Mat{}, records), placeObject2(2, 2)})));
         const QByteArray psize = QByteArray::number(qsizetype(page.size()));
-        server.registerEbt(QString::number(g) + "-" + QString::number(inGroup) + "-" + psize + "-s9", bytesOf(page));
+        const QString segment = QString::number(g) + "-" + QString::number(inGroup) + "-" + psize + "-s9";
+        server.registerEbt(segment, bytesOf(page));
+        // FIXTURE_FAIL_ONCE=<page>: that page's first fetch fails with 500.
+        if (qEnvironmentVariableIntValue("FIXTURE_FAIL_ONCE") == n) {
+            fixture::Fault fault;
+            fault.status = 500;
+            server.setFault("/getebt-" + QByteArray::fromStdString(service::codec::encode(segment.toStdString())) + ".ebt",
+                            fault, 1);
+        }
         structure += "<p n=\"" + QByteArray::number(n) + "\"><w>300</w><h>400</h><l>" + psize + "</l><e>" +
                      QByteArray::number(g) + "</e><p>" + QByteArray::number(inGroup) + "</p></p>";
     }
