@@ -16,6 +16,7 @@
 #include "service/codec.h"
 #include "service/doc_base64.h"
 #include "tests/support/fixture_server/box_routes.h"
+#include "tests/support/fixture_server/disk_download_routes.h"
 #include "tests/support/fixture_server/fixture_server.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,15 @@ int main(int argc, char** argv) {
                            "</p_struct></root>";
     server.registerDocument(code, xml);
     disk.addItem("fixture-token", {0, "Walk " + code + ".pdf", 2, 0, 1700000100, 15000, code, false});
+    // Its download from the disk: a one-page PDF.
+    fixture::DiskDownloadService files;
+    files.install(server);
+    files.addFile(server, code,
+                  "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                  "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                  "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 300 400]/Contents 4 0 R>>endobj\n"
+                  "4 0 obj<</Length 29>>stream\n1 0 0 rg 20 300 100 60 re f\nendstream endobj\n"
+                  "trailer<</Root 1 0 R>>\n%%EOF\n");
     // The header's search offers the document as a row.
     const QByteArray row = "[{\"p_code\":\"" + code.toUtf8() + "\",\"p_name\":\"Walk " + code.toUtf8() + "\"}]";
     server.on("*", "/search/vqApi.do", [row](const fixture::Request&) { return fixture::Response::json(row); });
