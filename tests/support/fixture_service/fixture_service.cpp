@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
                   "4 0 obj<</Length 29>>stream\n1 0 0 rg 20 300 100 60 re f\nendstream endobj\n"
                   "trailer<</Root 1 0 R>>\n%%EOF\n");
     // The header's search offers the document as a row.
-    const QByteArray row = "[{\"p_code\":\"" + code.toUtf8() + "\",\"p_name\":\"Walk " + code.toUtf8() + "\"}]";
+    const QByteArray row = "[{\"p_code\":\"" + code.toUtf8() + "\",\"title\":\"Walk " + code.toUtf8() +
+                           "\",\"pagecount\":\"" + QByteArray::number(pageCount) + "\",\"docformat\":\"pdf\"}]";
     server.on("*", "/search/vqApi.do", [row](const fixture::Request&) { return fixture::Response::json(row); });
 
     std::printf("%u %u\n", unsigned(server.httpPort()), unsigned(server.httpsPort()));
