@@ -80,22 +80,7 @@ struct Heard {
     }
 };
 
-// HOME (and so the documents folder) and the XDG folders in a temporary
-// folder for each test.
-class ScopedHome {
-public:
-    ScopedHome() {
-        if (const char* h = std::getenv("HOME"))
-            old_ = h;
-        ::setenv("HOME", home_.dir().str().c_str(), 1);
-    }
-    ~ScopedHome() { ::setenv("HOME", old_.c_str(), 1); }
-    const test_support::TempDir& dir() const { return home_.dir(); }
-
-private:
-    service_test::IsolatedHome home_;
-    std::string old_;
-};
+using service_test::ScopedHome;
 
 class DownloadManagerTest : public service_test::ServerSuite {
 protected:

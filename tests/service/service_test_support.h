@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <cstdlib>
+#include <string>
+
 namespace service_test {
 
 class IsolatedHome {
@@ -25,6 +28,23 @@ public:
 
 private:
     test_support::ScopedXdgHome home_;
+};
+
+// HOME (and so the documents folder the downloads default to) and the XDG
+// folders in a temporary folder.
+class ScopedHome {
+public:
+    ScopedHome() {
+        if (const char* h = std::getenv("HOME"))
+            old_ = h;
+        ::setenv("HOME", home_.dir().str().c_str(), 1);
+    }
+    ~ScopedHome() { ::setenv("HOME", old_.c_str(), 1); }
+    const test_support::TempDir& dir() const { return home_.dir(); }
+
+private:
+    IsolatedHome home_;
+    std::string old_;
 };
 
 inline void pumpEvents() {

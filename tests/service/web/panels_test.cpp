@@ -21,22 +21,7 @@ using namespace web_test;
 
 namespace {
 
-// HOME (and so the downloader's documents folder) and the XDG folders in a
-// temporary folder.
-class ScopedHome {
-public:
-    ScopedHome() {
-        if (const char* h = std::getenv("HOME"))
-            old_ = h;
-        ::setenv("HOME", home_.dir().str().c_str(), 1);
-    }
-    ~ScopedHome() { ::setenv("HOME", old_.c_str(), 1); }
-    const test_support::TempDir& dir() const { return home_.dir(); }
-
-private:
-    service_test::IsolatedHome home_;
-    std::string old_;
-};
+using service_test::ScopedHome;
 
 QString stored(const char* key) {
     return service::DocBase64::textFromBase64String(
