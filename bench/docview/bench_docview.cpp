@@ -7,6 +7,7 @@
 //
 // Also printed: the most page views alive at once against the widest
 // visible range, and the growth of the peak resident set.
+#include "bench_home.h"
 #include "docview/mu_document_controller.h"
 #include "engine/pages/mupdf_context.h"
 #include "engine/pages/screen_scale.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -49,12 +49,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_docview scroll <file>\n");
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Records and thumbnails go to a private home, not the user's.
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    BenchHome home;
     QApplication app(argc, argv);
     pages::startMuPDF();
     pages::setScreenScale(2.0f);

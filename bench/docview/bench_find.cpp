@@ -2,6 +2,7 @@
 // whole document for a word it does not hold (every page is searched), then
 // mutool extracts the text of the same pages; one line gives the wall time
 // of each per page and their ratio.
+#include "bench_home.h"
 #include "docview/klv_search_view.h"
 #include "docview/mu_document_controller.h"
 #include "engine/pages/mupdf_context.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -20,11 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_find <file> <word>\n");
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", home.filePath("cache").toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    BenchHome home;
     QApplication app(argc, argv);
     pages::startMuPDF();
 
